@@ -1,0 +1,29 @@
+// Start-up and the frame loop: the spine every other part of the game hangs on.
+#pragma once
+
+namespace vs {
+
+// Everything from creating the containers to scheduling the intro. Throws
+// AssetError, naming the file, before the window opens if a picture or the
+// font cannot be used.
+void Startup();
+
+// The test at the top of every iteration: Escape held ends the loop before
+// the close request is even read.
+bool LoopShouldEnd();
+
+// One frame: sample, update, game step, draw, wait, show.
+void RunFrame();
+
+// Start-up and the loop; returns the process's exit status.
+int GameMain();
+
+// One step of the game-flow state machine.
+void UpdGame();
+
+// Board column and row under a window pixel; truncates toward zero, so the
+// strip just left of the board still maps to column 0.
+int CellX(int mouseX);
+int CellY(int mouseY);
+
+}  // namespace vs

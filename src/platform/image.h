@@ -1,0 +1,68 @@
+// Pictures as the game uses them: decoded pixels cut into equal cells, with a
+// handle point that lands on the position a frame is drawn at.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace vs {
+
+// A picture that is missing or cannot be used. The message names the file.
+struct AssetError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Straight (not premultiplied) RGBA, 4 bytes a pixel, rows top to bottom.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  bool hasAlpha = false;  // an alpha channel or a transparency chunk
+  std::vector<std::uint8_t> rgba;
+};
+
+// PNG or JPEG, told apart by their first bytes. Throws AssetError naming
+// `name` when the data is neither or is damaged.
+Picture DecodePicture(const std::vector<std::uint8_t>& bytes, const std::string& name);
+
+// A picture without alpha shows exact black (0, 0, 0) as transparent.
+void MaskBlack(Picture& pic);
+
+class Image {
+ public:
+  struct Rect {
+    int x, y, w, h;
+  };
+
+  // Frames are cells first, first + 1, ... numbered row by row.
+  Image(Picture pic, int cellW, int cellH, int first, int count);
+
+  int Id() const { return id_; }
+  int CellW() const { return cellW_; }
+  int CellH() const { return cellH_; }
+  int Frames() const { return count_; }
+  int HandleX() const { return handleX_; }
+  int HandleY() const { return handleY_; }
+  const Picture& Pixels() const { return pic_; }
+
+  void CentreHandle();
+  // Where frame f lies in the picture; frames outside 0..Frames()-1 are not drawable.
+  Rect FrameRect(int frame) const;
+  bool HasFrame(int frame) const { return frame >= 0 && frame < count_; }
+
+ private:
+  Picture pic_;
+  int cellW_, cellH_, first_, count_;
+  int handleX_ = 0, handleY_ = 0;
+  int id_;
+};
+
+// Loaders read through the installed platform, decode, mask where the picture
+// has no alpha, and throw AssetError naming the file on any failure.
+std::unique_ptr<Image> LoadImage(const std::string& path);
+std::unique_ptr<Image> LoadCells(const std::string& path, int cellW, int cellH, int first,
+                                 int count);
+
+}  // namespace vs

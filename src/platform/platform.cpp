@@ -1,0 +1,61 @@
+#include "platform/platform.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include <unistd.h>
+
+namespace vs {
+
+namespace {
+Platform* installed = nullptr;
+}
+
+Platform& Plat() { return *installed; }
+void InstallPlatform(Platform* platform) { installed = platform; }
+
+Platform::Platform() = default;
+
+void Platform::Show() {
+  Present(pending_);
+  pending_.Clear();
+}
+
+void Platform::DrawImage(const Image& img, int frame, float x, float y) {
+  pending_.Add(DrawCmd{&img, frame, x, y, alpha_, rotation_, blend_});
+}
+
+int Platform::RandInt(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+
+float Platform::RandReal(float lo, float hi) {
+  // uniform_real_distribution<float> can round up to `hi`; keep it half-open.
+  float v = std::uniform_real_distribution<float>(lo, hi)(rng_);
+  return v < hi ? v : lo;
+}
+
+std::optional<std::vector<std::uint8_t>> Platform::ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+bool Platform::WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  // Write beside the target and rename over it, so a crash or a full disk
+  // mid-write leaves the old file intact.
+  const std::string tmp = path + ".tmp";
+  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  ok = std::fflush(f) == 0 && ok;
+  ok = fsync(fileno(f)) == 0 && ok;
+  ok = std::fclose(f) == 0 && ok;
+  if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
+  if (!ok) std::remove(tmp.c_str());
+  return ok;
+}
+
+}  // namespace vs

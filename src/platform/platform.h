@@ -1,0 +1,99 @@
+// The one seam between the game and the machine it runs on.
+//
+// Game code reaches the window, drawing, input, time, randomness, files and
+// process exit only through Plat(). The SDL2 back end implements it for the
+// real program; tests install a recording back end instead. Nothing in here
+// (or anywhere in the core library) may include an SDL header.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/draw_list.h"
+
+namespace vs {
+
+class Image;
+
+// Thrown by a back end's Exit() when it cannot end the process itself (tests).
+struct ExitRequest {
+  int status;
+};
+
+class Platform {
+ public:
+  static constexpr int kTimerHz = 60;
+
+  virtual ~Platform() = default;
+
+  // --- window and presentation -------------------------------------------
+  virtual void OpenWindow(const char* title, int width, int height) = 0;
+  // Hands the finished frame to the back end and starts an empty one.
+  void Show();
+
+  // --- drawing state and commands (shared by every back end) -------------
+  void SetBlend(BlendMode mode) { blend_ = mode; }
+  void SetAlpha(float alpha) { alpha_ = alpha; }
+  void SetRotation(float degrees) { rotation_ = degrees; }
+  float Alpha() const { return alpha_; }
+  float Rotation() const { return rotation_; }
+  BlendMode Blend() const { return blend_; }
+  // Frame f of img with its handle at (x, y), at the current alpha and rotation.
+  void DrawImage(const Image& img, int frame, float x, float y);
+  // What has been drawn since the last Show().
+  const DrawList& Pending() const { return pending_; }
+
+  // --- input, polled once per frame ---------------------------------------
+  virtual int MouseX() = 0;
+  virtual int MouseY() = 0;
+  virtual int TakeClicks() = 0;         // left presses since the last call
+  virtual bool EscapeHeld() = 0;
+  virtual bool TakeCloseRequest() = 0;  // window close asked since the last call
+
+  // --- time ----------------------------------------------------------------
+  // Milliseconds since the program started.
+  virtual std::int64_t Millis() = 0;
+  // Sleeps up to ms milliseconds while servicing window events; may return
+  // early when an event arrives.
+  virtual void SleepServicing(int ms) = 0;
+  // Wall-clock milliseconds, used once to seed the random source.
+  virtual std::uint64_t WallMillis() = 0;
+
+  // --- random --------------------------------------------------------------
+  void Seed(std::uint64_t seed) { rng_.seed(seed); }
+  virtual int RandInt(int lo, int hi);        // uniform over [lo, hi]
+  virtual float RandReal(float lo, float hi); // uniform over [lo, hi)
+
+  // --- files, relative to the program's folder ------------------------------
+  virtual std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path);
+  // Replaces the file as a whole: readers see the old or the new contents,
+  // never a half-written file.
+  virtual bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+  // --- process ----------------------------------------------------------------
+  // Reports a fatal start-up problem to the player.
+  virtual void ShowError(const std::string& message) = 0;
+  [[noreturn]] virtual void Exit(int status) = 0;
+
+ protected:
+  Platform();
+  // The back end draws (or keeps) the finished frame.
+  virtual void Present(const DrawList& frame) = 0;
+
+ private:
+  DrawList pending_;
+  float alpha_ = 1.0f;
+  float rotation_ = 0.0f;
+  BlendMode blend_ = BlendMode::Alpha;
+  std::mt19937 rng_;
+};
+
+// The installed back end. Exactly one is installed while the game runs.
+Platform& Plat();
+void InstallPlatform(Platform* platform);
+
+}  // namespace vs

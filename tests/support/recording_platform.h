@@ -1,0 +1,56 @@
+// A back end for tests: no window, a clock the test sets, scripted input and
+// random numbers, and every shown frame kept as its list of draw commands.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace vs {
+
+class RecordingPlatform : public Platform {
+ public:
+  RecordingPlatform();
+  ~RecordingPlatform() override;
+
+  // --- what the test sets ---
+  std::int64_t clock = 0;
+  int mouseX = 0, mouseY = 0;
+  int clicks = 0;          // handed out (and cleared) by the next TakeClicks()
+  bool escape = false;
+  bool closeRequested = false;
+  std::uint64_t wallClock = 0;
+  // Values RandInt hands out before falling back to the seeded generator.
+  std::deque<int> scriptedInts;
+
+  // --- what the test reads ---
+  bool windowOpen = false;
+  std::string windowTitle;
+  int windowW = 0, windowH = 0;
+  std::vector<DrawCmd> lastFrame;   // the most recently shown frame
+  int framesShown = 0;
+  std::vector<int> sleeps;          // every SleepServicing request, in ms
+  std::vector<std::string> errors;  // ShowError messages
+
+  void OpenWindow(const char* title, int width, int height) override;
+  int MouseX() override { return mouseX; }
+  int MouseY() override { return mouseY; }
+  int TakeClicks() override;
+  bool EscapeHeld() override { return escape; }
+  bool TakeCloseRequest() override;
+  std::int64_t Millis() override { return clock; }
+  // Sleeping just moves the test's clock on.
+  void SleepServicing(int ms) override;
+  std::uint64_t WallMillis() override { return wallClock; }
+  int RandInt(int lo, int hi) override;
+  void ShowError(const std::string& message) override { errors.push_back(message); }
+  // Throws ExitRequest so a test can see the status.
+  [[noreturn]] void Exit(int status) override;
+
+ protected:
+  void Present(const DrawList& frame) override;
+};
+
+}  // namespace vs
