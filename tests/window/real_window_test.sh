@@ -1,2 +1,127 @@
 #!/usr/bin/env bash
-echo "real-window test not written yet"; exit 0
+# The built program in a real window on its own Xvfb display:
+#  - it opens a 1024 x 768 window titled "Vessurin" that shows the background;
+#  - holding Escape ends it with status 0 within a second;
+#  - without gfx/background.jpg it exits with status 1 and names the file,
+#    before any game window opens.
+# Usage: real_window_test.sh PATH_TO_VESSURIN
+set -uo pipefail
+
+program=$(readlink -f "$1")
+bindir=$(dirname "$program")
+work=$(mktemp -d /tmp/vessurin-window-XXXXXX)
+xvfb_pid=""
+game_pid=""
+
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; exit 1; }
+pass() { echo "ok: $*"; }
+
+# The first GL program after a pause has been seen to take 20 to 40 s to map
+# its window under Xvfb's software renderer, so waits are generous.
+wait_for_window() {  # title, seconds -> prints the window id
+  local name=$1 limit=$2 i id
+  for ((i = 0; i < limit * 4; i++)); do
+    id=$(xwininfo -root -tree 2>/dev/null | awk -v n="\"$name\":" 'index($0, n) {print $1; exit}')
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.25
+  done
+  return 1
+}
+
+has_window() { xwininfo -root -tree 2>/dev/null | grep -qF "\"$1\":"; }
+
+start_xvfb() {
+  local n
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X${n}-lock" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 1 40); do
+      if xdpyinfo -display ":$n" >/dev/null 2>&1; then export DISPLAY=":$n"; return 0; fi
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.25
+    done
+    kill "$xvfb_pid" 2>/dev/null; xvfb_pid=""
+  done
+  return 1
+}
+
+# A private copy of the program with its art, so the missing-file case can
+# remove a picture without touching the build.
+stage() {  # folder
+  mkdir -p "$1"
+  cp "$program" "$1/vessurin"
+  cp -r "$bindir/gfx" "$1/gfx"
+}
+
+start_xvfb || fail "cannot start Xvfb"
+
+# --- 1. window, title, size, background ------------------------------------
+stage "$work/game"
+# Started from elsewhere: the program must find gfx/ beside itself.
+(cd / && exec "$work/game/vessurin") >"$work/game.out" 2>&1 &
+game_pid=$!
+win=$(wait_for_window Vessurin 60) || fail "no window titled Vessurin within 60 s"
+pass "window titled Vessurin"
+geometry=$(xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+[ "$geometry" = "1024x768" ] || fail "client area is $geometry, not 1024x768"
+pass "client area 1024x768"
+
+# The consoles close in and the menu falls into place over the first seconds;
+# the strip below the menu buttons shows nothing but the background.
+sleep 3
+xwd -silent -id "$win" | convert xwd:- "$work/shot.png" || fail "no screenshot"
+crop=400x60+300+700
+convert "$work/shot.png" -crop "$crop" +repage "$work/shot_crop.png"
+convert "$work/game/gfx/background.jpg" -crop "$crop" +repage "$work/bg_crop.png"
+rmse=$(compare -metric RMSE "$work/shot_crop.png" "$work/bg_crop.png" null: 2>&1 | sed -E 's/.*\((.*)\).*/\1/')
+awk -v e="$rmse" 'BEGIN { exit !(e < 0.03) }' || fail "screen does not show the background (RMSE $rmse)"
+pass "background shown (RMSE $rmse)"
+[ -n "${VESSURIN_SHOT:-}" ] && cp "$work/shot.png" "$VESSURIN_SHOT"
+
+# --- 2. Escape ends the program with status 0 within a second --------------
+xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+xdotool keydown Escape
+ended=""
+for _ in $(seq 1 20); do
+  if ! kill -0 "$game_pid" 2>/dev/null; then ended=yes; break; fi
+  sleep 0.05
+done
+xdotool keyup Escape
+[ -n "$ended" ] || fail "still running 1 s after Escape"
+wait "$game_pid"; status=$?; game_pid=""
+[ "$status" -eq 0 ] || fail "exit status $status after Escape"
+pass "Escape ends it with status 0"
+
+# --- 3. a missing picture stops it before the window opens -----------------
+stage "$work/broken"
+rm "$work/broken/gfx/background.jpg"
+# No display: the message goes to stderr alone.
+env -u DISPLAY "$work/broken/vessurin" >"$work/broken.out" 2>&1
+status=$?
+[ "$status" -eq 1 ] || fail "exit status $status with background.jpg missing, expected 1"
+grep -q "gfx/background.jpg" "$work/broken.out" || fail "message does not name the file: $(cat "$work/broken.out")"
+pass "missing background: status 1, message names the file"
+
+# With a display the same message also appears in a message box, and no game
+# window ever opens.
+"$work/broken/vessurin" >"$work/broken2.out" 2>&1 &
+game_pid=$!
+box=$(wait_for_window "Vessurin: error" 60) || fail "no message box with a display"
+has_window Vessurin && fail "the game window opened"
+xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box"
+xdotool key --clearmodifiers Return
+for _ in $(seq 1 40); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.25; done
+kill -0 "$game_pid" 2>/dev/null && fail "message box did not close on Return"
+wait "$game_pid"; status=$?; game_pid=""
+[ "$status" -eq 1 ] || fail "exit status $status after the message box, expected 1"
+grep -q "gfx/background.jpg" "$work/broken2.out" || fail "stderr does not name the file"
+pass "missing background with a display: message box, status 1"
+

@@ -150,7 +150,7 @@ std::uint64_t SdlPlatform::WallMillis() {
 void SdlPlatform::ShowError(const std::string& message) {
   std::fprintf(stderr, "vessurin: %s\n", message.c_str());
   // Fails quietly where there is no display; stderr has the message then.
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Vessurin", message.c_str(), nullptr);
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Vessurin: error", message.c_str(), nullptr);
 }
 
 void SdlPlatform::Exit(int status) {
