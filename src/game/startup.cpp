@@ -3,6 +3,8 @@
 #include "game/game_main.h"
 #include "game/globals.h"
 #include "platform/platform.h"
+#include "render/font.h"
+#include "scene/tbtn.h"
 
 namespace vs {
 
@@ -11,7 +13,10 @@ void Startup() {
   // load on; ResetGlobals() is what returns them to that state.
   bgimg = LoadImage("gfx/background.jpg");
   // Font: font = TFont().G("gfx/font").
+  font = std::make_shared<TFont>();
+  font->G("gfx/font");
   // Class pictures, in this order: TCon, TBtn, TBase, TMan, TTkn, TDrop.
+  TBtn::Ld();
   // Best score: LoadRecord().
   // The eleven scene objects, in their creation order.
   now = static_cast<std::int32_t>(Plat().Millis());
