@@ -1,5 +1,6 @@
 #include <cstdint>
 
+#include "board/ttkn.h"
 #include "game/game_main.h"
 #include "game/globals.h"
 #include "platform/platform.h"
@@ -17,6 +18,7 @@ void Startup() {
   font->G("gfx/font");
   // Class pictures, in this order: TCon, TBtn, TBase, TMan, TTkn, TDrop.
   TBtn::Ld();
+  TTkn::Ld();
   // Best score: LoadRecord().
   // The eleven scene objects, in their creation order.
   now = static_cast<std::int32_t>(Plat().Millis());
