@@ -1,0 +1,185 @@
+#include "canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "image_write.h"
+
+namespace art {
+
+Rgb Hex(std::uint32_t rgb) {
+  return {((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0};
+}
+
+Rgb Mix(Rgb a, Rgb b, double t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+
+Rgb Lighten(Rgb c, double t) { return Mix(c, {1, 1, 1}, t); }
+Rgb Darken(Rgb c, double t) { return Mix(c, {0, 0, 0}, t); }
+
+void SetColor(cairo_t* cr, Rgb c, double alpha) {
+  cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+}
+
+void AddStop(cairo_pattern_t* p, double offset, Rgb c, double alpha) {
+  cairo_pattern_add_color_stop_rgba(p, offset, c.r, c.g, c.b, alpha);
+}
+
+Canvas::Canvas(int width, int height)
+    : width_(width),
+      height_(height),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
+      cr_(cairo_create(surface_)) {
+  if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error("cannot make a cairo surface");
+  cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GRAY);
+}
+
+Canvas::~Canvas() {
+  cairo_destroy(cr_);
+  cairo_surface_destroy(surface_);
+}
+
+std::vector<std::uint8_t> Canvas::Rgba() const {
+  cairo_surface_flush(surface_);
+  const int stride = cairo_image_surface_get_stride(surface_);
+  const unsigned char* data = cairo_image_surface_get_data(surface_);
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(width_) * height_ * 4);
+  for (int y = 0; y < height_; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+    for (int x = 0; x < width_; ++x) {
+      // Cairo keeps colour premultiplied by alpha; the files want it straight.
+      const std::uint32_t p = row[x];
+      const unsigned a = p >> 24;
+      unsigned r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+      if (a == 0) {
+        r = g = b = 0;
+      } else if (a < 255) {
+        r = std::min(255u, (r * 255 + a / 2) / a);
+        g = std::min(255u, (g * 255 + a / 2) / a);
+        b = std::min(255u, (b * 255 + a / 2) / a);
+      }
+      std::uint8_t* o = &out[(static_cast<std::size_t>(y) * width_ + x) * 4];
+      o[0] = static_cast<std::uint8_t>(r);
+      o[1] = static_cast<std::uint8_t>(g);
+      o[2] = static_cast<std::uint8_t>(b);
+      o[3] = static_cast<std::uint8_t>(a);
+    }
+  }
+  return out;
+}
+
+void Canvas::SavePng(const std::string& path) const {
+  const auto rgba = Rgba();
+  if (!vs::WriteBytes(path, vs::EncodePng(width_, height_, 4, rgba.data())))
+    throw std::runtime_error("cannot write " + path);
+}
+
+void Canvas::SaveJpeg(const std::string& path, int quality) const {
+  const auto rgba = Rgba();
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width_) * height_ * 3);
+  // Keeping every channel off the floor leaves room for the encoder's ringing
+  // without any pixel decoding to pure black.
+  constexpr std::uint8_t kFloor = 14;
+  for (std::size_t i = 0, n = static_cast<std::size_t>(width_) * height_; i < n; ++i)
+    for (int ch = 0; ch < 3; ++ch) rgb[i * 3 + ch] = std::max(kFloor, rgba[i * 4 + ch]);
+  if (!vs::WriteBytes(path, vs::EncodeJpeg(width_, height_, rgb.data(), quality)))
+    throw std::runtime_error("cannot write " + path);
+}
+
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+  r = std::min({r, w / 2, h / 2});
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+  cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+  cairo_close_path(cr);
+}
+
+namespace {
+
+// One box pass along a line of n samples spaced `step` apart, values scaled
+// by 256 to keep precision between passes.
+void BoxLine(std::uint32_t* v, int n, std::size_t step, int r, std::vector<std::uint32_t>& tmp) {
+  tmp.assign(static_cast<std::size_t>(n), 0);
+  const std::uint32_t width = static_cast<std::uint32_t>(2 * r + 1);
+  std::uint64_t sum = 0;
+  auto at = [&](int i) -> std::uint64_t {
+    return (i < 0 || i >= n) ? 0 : v[static_cast<std::size_t>(i) * step];
+  };
+  for (int i = -r; i <= r; ++i) sum += at(i);
+  for (int i = 0; i < n; ++i) {
+    tmp[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>((sum + width / 2) / width);
+    sum += at(i + r + 1);
+    sum -= at(i - r);
+  }
+  for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i) * step] = tmp[static_cast<std::size_t>(i)];
+}
+
+}  // namespace
+
+void BlurMask(std::vector<std::uint8_t>& mask, int width, int height, int radius) {
+  if (radius <= 0) return;
+  std::vector<std::uint32_t> v(mask.size());
+  for (std::size_t i = 0; i < mask.size(); ++i) v[i] = mask[i] * 256u;
+  // Three box passes of about radius/sqrt(3) each approach a Gaussian.
+  const int r = std::max(1, static_cast<int>(std::lround(radius / 1.7320508)));
+  std::vector<std::uint32_t> tmp;
+  for (int pass = 0; pass < 3; ++pass) {
+    for (int y = 0; y < height; ++y) BoxLine(&v[static_cast<std::size_t>(y) * width], width, 1, r, tmp);
+    for (int x = 0; x < width; ++x) BoxLine(&v[static_cast<std::size_t>(x)], height, static_cast<std::size_t>(width), r, tmp);
+  }
+  for (std::size_t i = 0; i < mask.size(); ++i)
+    mask[i] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (v[i] + 128) / 256));
+}
+
+void SaveShadowMask(const std::string& path, int width, int height, double strength,
+                    const std::vector<std::uint8_t>& mask) {
+  // A deep blue-black rather than black, so shadows keep the scene's hue.
+  const std::uint8_t tint[3] = {6, 10, 22};
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+  for (std::size_t i = 0; i < mask.size(); ++i) {
+    rgba[i * 4 + 0] = tint[0];
+    rgba[i * 4 + 1] = tint[1];
+    rgba[i * 4 + 2] = tint[2];
+    rgba[i * 4 + 3] = static_cast<std::uint8_t>(std::lround(mask[i] * strength));
+  }
+  if (!vs::WriteBytes(path, vs::EncodePng(width, height, 4, rgba.data())))
+    throw std::runtime_error("cannot write " + path);
+}
+
+std::uint32_t Noise::Next() {
+  // xorshift32
+  s_ ^= s_ << 13;
+  s_ ^= s_ >> 17;
+  s_ ^= s_ << 5;
+  return s_;
+}
+
+double Noise::Unit() { return (Next() >> 8) / 16777216.0; }
+
+void Grain(Canvas& c, std::uint32_t seed, double amount) {
+  cairo_surface_flush(c.surface());
+  const int stride = cairo_image_surface_get_stride(c.surface());
+  unsigned char* data = cairo_image_surface_get_data(c.surface());
+  Noise n(seed);
+  for (int y = 0; y < c.height(); ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+    for (int x = 0; x < c.width(); ++x) {
+      const std::uint32_t p = row[x];
+      const int a = static_cast<int>(p >> 24);
+      const int d = static_cast<int>(std::lround((n.Unit() * 2 - 1) * amount * a));
+      auto ch = [&](int shift) {
+        const int v = std::clamp(static_cast<int>((p >> shift) & 0xff) + d, 0, a);
+        return static_cast<std::uint32_t>(v) << shift;
+      };
+      row[x] = (p & 0xff000000u) | ch(16) | ch(8) | ch(0);
+    }
+  }
+  cairo_surface_mark_dirty(c.surface());
+}
+
+}  // namespace art
