@@ -13,14 +13,13 @@ void Startup() {
   // The containers (glist, droplist, grid, nextnums) exist empty from program
   // load on; ResetGlobals() is what returns them to that state.
   bgimg = LoadImage("gfx/background.jpg");
-  // Font: font = TFont().G("gfx/font").
   font = std::make_shared<TFont>();
   font->G("gfx/font");
   // Class pictures, in this order: TCon, TBtn, TBase, TMan, TTkn, TDrop.
   TBtn::Ld();
   TTkn::Ld();
-  // Best score: LoadRecord().
-  // The eleven scene objects, in their creation order.
+  // Still to come here: the best score (LoadRecord), then the eleven scene
+  // objects in their creation order.
   now = static_cast<std::int32_t>(Plat().Millis());
   // Seeded from the wall clock: the game clock starts at 0 on every launch
   // and would deal the same boards each time.
@@ -29,9 +28,9 @@ void Startup() {
   Plat().OpenWindow("Vessurin", 1024, 768);
   Plat().SetBlend(BlendMode::Alpha);
   atime = now;
-  // Intro: the console halves close in over 1000 ms.
+  // Intro, once the panels exist: the console halves close in over 1000 ms,
+  // then the menu comes in (MenuTrans(+1)).
   atime = atime + 1000;
-  // Then the menu comes in: MenuTrans(+1).
   state = Menu;
 }
 
