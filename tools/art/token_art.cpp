@@ -69,9 +69,13 @@ void DrawToken(cairo_t* cr, double x, double y, double size, int digit, Look loo
     cairo_pattern_t* rim = cairo_pattern_create_linear(0, kInset, 0, kCell - kInset);
     AddStop(rim, 0, BrassLight());
     AddStop(rim, 1, BrassDark());
+    // Inside the body only: the cell's outer pixels stay clear.
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
     cairo_set_source(cr, rim);
-    cairo_set_line_width(cr, 4);
+    cairo_set_line_width(cr, 6);
     cairo_stroke_preserve(cr);
+    cairo_restore(cr);
     cairo_pattern_destroy(rim);
   }
   SetColor(cr, Darken(base, 0.6), 0.9);

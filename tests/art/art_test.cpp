@@ -1,0 +1,308 @@
+// The generated art: every file the game loads is there with the size and
+// layout the drawing code assumes, the JPEGs have no see-through holes, the
+// font's metrics fit the game's text layout, and the generator is repeatable.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kGfx = fs::path(VESSURIN_BIN_DIR) / "gfx";
+
+const char* const kFiles[] = {
+    "background.jpg", "token.png",  "sh_token.png", "console.jpg", "sh_console_lf.png",
+    "sh_console_rt.png", "base.png", "sh_base.png", "howto.png", "button.png",
+    "sh_button.png",  "font.png",   "font.dat"};
+
+std::vector<std::uint8_t> ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+vs::Picture Load(const std::string& name) {
+  const auto bytes = ReadAll(kGfx / name);
+  if (bytes.empty()) throw vs::AssetError("missing " + name);
+  return vs::DecodePicture(bytes, name);
+}
+
+std::uint8_t AlphaAt(const vs::Picture& p, int x, int y) {
+  return p.rgba[(static_cast<std::size_t>(y) * p.width + x) * 4 + 3];
+}
+
+// ---------------------------------------------------------------- sizes
+
+struct Size {
+  const char* name;
+  int minW, maxW, minH, maxH;
+  bool alpha;
+};
+
+// Shadows are drawn at (x - 12, y - 11) (the consoles' at x - 20 and
+// x + 512), so each must reach at least past the edge it falls beside.
+const Size kSizes[] = {
+    {"background.jpg", 1024, 1024, 768, 768, false},
+    {"console.jpg", 512, 512, 768, 768, false},
+    {"sh_console_lf.png", 21, 64, 768, 768, true},
+    {"sh_console_rt.png", 1, 64, 768, 768, true},
+    {"base.png", 640, 640, 64, 64, true},
+    {"sh_base.png", 12 + 640, 720, 11 + 64, 120, true},
+    {"howto.png", 704, 704, 200, 410, true},
+    {"button.png", 704, 704, 64, 64, true},
+    {"sh_button.png", 12 + 704, 760, 11 + 64, 120, true},
+    {"sh_token.png", 12 + 64, 128, 11 + 64, 128, true},
+};
+
+void PrintTo(const Size& s, std::ostream* os) { *os << s.name; }
+
+class PictureSize : public ::testing::TestWithParam<Size> {};
+
+TEST_P(PictureSize, HasTheSizeTheGameDrawsItAt) {
+  const Size& s = GetParam();
+  const vs::Picture p = Load(s.name);
+  EXPECT_GE(p.width, s.minW);
+  EXPECT_LE(p.width, s.maxW);
+  EXPECT_GE(p.height, s.minH);
+  EXPECT_LE(p.height, s.maxH);
+  // Without alpha, black would be punched out; the PNGs carry their own.
+  EXPECT_EQ(p.hasAlpha, s.alpha);
+}
+
+INSTANTIATE_TEST_SUITE_P(Art, PictureSize, ::testing::ValuesIn(kSizes),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           std::replace_if(n.begin(), n.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+                           return n;
+                         });
+
+TEST(Art, EveryFileIsThere) {
+  for (const char* f : kFiles) EXPECT_TRUE(fs::is_regular_file(kGfx / f)) << f;
+}
+
+TEST(Art, TokenSheetHoldsThirtyCellsInThreeDistinctLooks) {
+  const vs::Picture p = Load("token.png");
+  ASSERT_TRUE(p.hasAlpha);
+  ASSERT_EQ(p.width % 64, 0);
+  ASSERT_EQ(p.height % 64, 0);
+  ASSERT_GE((p.width / 64) * (p.height / 64), 30);
+  const int perRow = p.width / 64;
+  auto cellMean = [&](int frame) {
+    const int cx = frame % perRow * 64, cy = frame / perRow * 64;
+    double sum[3] = {0, 0, 0}, n = 0;
+    for (int y = cy; y < cy + 64; ++y)
+      for (int x = cx; x < cx + 64; ++x) {
+        const std::uint8_t* px = &p.rgba[(static_cast<std::size_t>(y) * p.width + x) * 4];
+        if (px[3] < 255) continue;
+        for (int k = 0; k < 3; ++k) sum[k] += px[k];
+        ++n;
+      }
+    return std::vector<double>{sum[0] / n, sum[1] / n, sum[2] / n};
+  };
+  auto dist = [](const std::vector<double>& a, const std::vector<double>& b) {
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                     (a[2] - b[2]) * (a[2] - b[2]));
+  };
+  // Ten digits, ten colours apart from each other; each digit's highlighted
+  // and marked looks apart from its plain one.
+  for (int a = 0; a < 10; ++a) {
+    for (int b = a + 1; b < 10; ++b) EXPECT_GT(dist(cellMean(a), cellMean(b)), 25) << a << " " << b;
+    EXPECT_GT(dist(cellMean(a), cellMean(a + 10)), 12) << a;
+    EXPECT_GT(dist(cellMean(a), cellMean(a + 20)), 25) << a;
+  }
+  // Tokens stand edge to edge: nothing a cell paints may bleed into the next
+  // cell under filtered drawing, so each cell's border ring stays clear.
+  for (int f = 0; f < 30; ++f) {
+    const int cx = f % perRow * 64, cy = f / perRow * 64;
+    for (int i = 0; i < 64; ++i) {
+      EXPECT_EQ(AlphaAt(p, cx + i, cy), 0) << f;
+      EXPECT_EQ(AlphaAt(p, cx + i, cy + 63), 0) << f;
+      EXPECT_EQ(AlphaAt(p, cx, cy + i), 0) << f;
+      EXPECT_EQ(AlphaAt(p, cx + 63, cy + i), 0) << f;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- JPEGs
+
+TEST(Art, JpegsDecodeWithoutExactBlack) {
+  for (const char* name : {"background.jpg", "console.jpg"}) {
+    const vs::Picture p = Load(name);
+    std::size_t black = 0;
+    for (std::size_t i = 0; i < p.rgba.size(); i += 4)
+      black += p.rgba[i] == 0 && p.rgba[i + 1] == 0 && p.rgba[i + 2] == 0;
+    EXPECT_EQ(black, 0u) << name << " would show holes";
+  }
+}
+
+// ---------------------------------------------------------------- font
+
+struct Metrics {
+  std::vector<int> widths;
+  int cellsize = 0, ox = 0, oy = 0, spacing = 0;
+  int Advance(char16_t c) const { return widths[c] - ox + spacing; }
+  int Width(std::u16string_view t) const {
+    int w = 0;
+    for (char16_t c : t) w += Advance(c);
+    return w - spacing;
+  }
+};
+
+// Numbers are runs of ASCII digits; anything else separates them.
+std::vector<int> Numbers(const std::vector<std::uint8_t>& bytes) {
+  std::vector<int> out;
+  std::string digits;
+  for (std::size_t i = 0; i <= bytes.size(); ++i) {
+    if (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') {
+      digits += static_cast<char>(bytes[i]);
+    } else if (!digits.empty()) {
+      out.push_back(std::stoi(digits));
+      digits.clear();
+    }
+  }
+  return out;
+}
+
+Metrics LoadMetrics() {
+  const auto n = Numbers(ReadAll(kGfx / "font.dat"));
+  Metrics m;
+  if (n.size() != 260) return m;
+  m.widths.assign(n.begin(), n.begin() + 256);
+  m.cellsize = n[256];
+  m.ox = n[257];
+  m.oy = n[258];
+  m.spacing = n[259];
+  return m;
+}
+
+// Every character the game's texts use.
+const std::u16string kGameChars =
+    u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 :()+=×ä";
+
+TEST(Font, MetricsAreTwoHundredSixtyNumbersMatchingThePicture) {
+  EXPECT_EQ(Numbers(ReadAll(kGfx / "font.dat")).size(), 260u);
+  const Metrics m = LoadMetrics();
+  ASSERT_GT(m.cellsize, 0);
+  const vs::Picture p = Load("font.png");
+  EXPECT_TRUE(p.hasAlpha);
+  EXPECT_EQ(p.width, m.cellsize * 16);
+  EXPECT_EQ(p.height, m.cellsize * 16);
+  EXPECT_GE(m.ox, 0);
+  EXPECT_LT(m.oy, m.cellsize);
+}
+
+TEST(Font, EveryCharacterTheGameDrawsHasAGlyphAndAnAdvance) {
+  const Metrics m = LoadMetrics();
+  ASSERT_GT(m.cellsize, 0);
+  const vs::Picture p = Load("font.png");
+  for (char16_t c : kGameChars) {
+    ASSERT_LE(c, 255);
+    EXPECT_GT(m.Advance(c), 0) << static_cast<int>(c);
+    EXPECT_LE(m.widths[c], m.cellsize) << static_cast<int>(c);
+    if (c == u' ') continue;
+    const int cx = c % 16 * m.cellsize, cy = c / 16 * m.cellsize;
+    int ink = 0;
+    for (int y = cy; y < cy + m.cellsize; ++y)
+      for (int x = cx; x < cx + m.cellsize; ++x) ink += AlphaAt(p, x, y) > 128;
+    EXPECT_GT(ink, 20) << "no glyph for " << static_cast<int>(c);
+  }
+}
+
+TEST(Font, NoGlyphIsCutAtItsCellEdge) {
+  const Metrics m = LoadMetrics();
+  ASSERT_GT(m.cellsize, 0);
+  const vs::Picture p = Load("font.png");
+  const int s = m.cellsize;
+  for (int c = 0; c < 256; ++c) {
+    const int cx = c % 16 * s, cy = c / 16 * s;
+    int edge = 0;
+    for (int i = 0; i < s; ++i)
+      edge += AlphaAt(p, cx + i, cy) + AlphaAt(p, cx + i, cy + s - 1) + AlphaAt(p, cx, cy + i) +
+              AlphaAt(p, cx + s - 1, cy + i);
+    EXPECT_EQ(edge, 0) << "glyph " << c << " touches its cell's edge";
+  }
+}
+
+// Rows of a glyph cell that hold ink, relative to the text's y (the
+// baseline): [top, bottom].
+std::pair<int, int> InkRows(const vs::Picture& p, const Metrics& m, std::u16string_view text) {
+  int top = 1 << 30, bottom = -(1 << 30);
+  for (char16_t c : text) {
+    const int cx = c % 16 * m.cellsize, cy = c / 16 * m.cellsize;
+    for (int y = 0; y < m.cellsize; ++y)
+      for (int x = 0; x < m.cellsize; ++x)
+        if (AlphaAt(p, cx + x, cy + y) > 64) {
+          top = std::min(top, y - m.oy);
+          bottom = std::max(bottom, y - m.oy);
+        }
+  }
+  return {top, bottom};
+}
+
+TEST(Font, CaptionSitsInTheMiddleOfItsButton) {
+  // The caption's y is the button's y + 48.
+  const Metrics m = LoadMetrics();
+  ASSERT_GT(m.cellsize, 0);
+  const vs::Picture p = Load("font.png");
+  for (std::u16string_view caption : {u"SPIEL STARTEN", u"SPIEL BEENDEN", u"OK"}) {
+    const auto [top, bottom] = InkRows(p, m, caption);
+    const int inTop = 48 + top, inBottom = 48 + bottom;
+    EXPECT_GE(inTop, 8);
+    EXPECT_LE(inBottom, 58);
+    EXPECT_NEAR((inTop + inBottom) / 2.0, 32, 6);
+    // And it fits the button's width with room to spare.
+    EXPECT_LT(m.Width(caption), 600);
+  }
+}
+
+TEST(Font, ChainBracketLeavesRoomForFactorAndBonus) {
+  // On the score line, relative to the display's x: "×" and the factor begin
+  // at 92, "+" and the bonus end at 224, and the chain text "2×(        )"
+  // ends at 242 around them.
+  const Metrics m = LoadMetrics();
+  ASSERT_GT(m.cellsize, 0);
+  const std::u16string chain = u"2×(        )";
+  const int start = 242 - m.Width(chain);
+  const int openRight = start + m.Width(u"2×(");
+  const int closeLeft = 242 - m.Width(u")");
+  EXPECT_LT(openRight, 92);
+  EXPECT_GT(closeLeft, 224);
+  // A factor of 9 and a bonus of 99 stand side by side without touching.
+  EXPECT_LT(92 + m.Width(u"×9"), 224 - m.Width(u"+99"));
+  // Score and queue: eight digits of score fit left of the score's right end.
+  EXPECT_LT(m.Width(u"88888888"), 224);
+}
+
+// ---------------------------------------------------------------- repeatable
+
+TEST(Generator, TwoRunsWriteTheSameBytes) {
+  const fs::path base = fs::temp_directory_path() /
+                        ("vessurin_art_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                         "_" + std::to_string(reinterpret_cast<std::uintptr_t>(&base)));
+  const fs::path a = base / "a", b = base / "b";
+  fs::create_directories(base);
+  for (const fs::path& dir : {a, b}) {
+    const std::string cmd = std::string("\"") + VESSURIN_ART_TOOL + "\" \"" + dir.string() + "\"";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  }
+  for (const char* f : kFiles) {
+    const auto x = ReadAll(a / f), y = ReadAll(b / f);
+    EXPECT_FALSE(x.empty()) << f;
+    EXPECT_TRUE(x == y) << f << " differs between two runs";
+    // The build's own copy came from the same generator.
+    EXPECT_TRUE(x == ReadAll(kGfx / f)) << f << " differs from the build's";
+  }
+  fs::remove_all(base);
+}
+
+}  // namespace
