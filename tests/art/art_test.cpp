@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "fixtures.h"
 #include "platform/image.h"
+#include "recording_platform.h"
 
 namespace {
 
@@ -36,6 +38,8 @@ vs::Picture Load(const std::string& name) {
   if (bytes.empty()) throw vs::AssetError("missing " + name);
   return vs::DecodePicture(bytes, name);
 }
+
+std::vector<int> Numbers(const std::vector<std::uint8_t>& bytes);
 
 std::uint8_t AlphaAt(const vs::Picture& p, int x, int y) {
   return p.rgba[(static_cast<std::size_t>(y) * p.width + x) * 4 + 3];
@@ -131,6 +135,22 @@ TEST(Art, TokenSheetHoldsThirtyCellsInThreeDistinctLooks) {
       EXPECT_EQ(AlphaAt(p, cx + 63, cy + i), 0) << f;
     }
   }
+}
+
+TEST(Art, TheGamesLoadersAcceptEveryPicture) {
+  // Through the game's own loaders, from gfx/ beside the program, with the
+  // cell layouts the game cuts them into.
+  vs::RecordingPlatform plat;
+  vs::TempDir dir;
+  dir.LinkGeneratedArt();
+  for (const char* name : {"background.jpg", "console.jpg", "sh_console_lf.png", "sh_console_rt.png",
+                           "base.png", "sh_base.png", "howto.png", "button.png", "sh_button.png",
+                           "sh_token.png"})
+    EXPECT_NO_THROW(vs::LoadImage(std::string("gfx/") + name)) << name;
+  EXPECT_NO_THROW(vs::LoadCells("gfx/token.png", 64, 64, 0, 30));
+  const auto n = Numbers(ReadAll(kGfx / "font.dat"));
+  ASSERT_GE(n.size(), 257u);
+  EXPECT_NO_THROW(vs::LoadCells("gfx/font.png", n[256], n[256], 0, 256));
 }
 
 // ---------------------------------------------------------------- JPEGs
