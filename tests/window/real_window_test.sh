@@ -114,7 +114,10 @@ pass "missing background: status 1, message names the file"
 # window ever opens.
 "$work/broken/vessurin" >"$work/broken2.out" 2>&1 &
 game_pid=$!
-box=$(wait_for_window "Vessurin: error" 60) || fail "no message box with a display"
+box=$(wait_for_window "Vessurin: error" 60) ||
+  fail "no message box with a display; program said: $(cat "$work/broken2.out");" \
+    "running: $(kill -0 "$game_pid" 2>/dev/null && echo yes || echo no); windows:" \
+    "$(xwininfo -root -tree | grep -c '^ *0x')"
 has_window Vessurin && fail "the game window opened"
 xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box"
 xdotool key --clearmodifiers Return
