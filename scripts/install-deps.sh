@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libpng-dev libjpeg-dev zlib1g-dev
   libcairo2-dev libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb x11-utils x11-apps xdotool imagemagick
+  xvfb xfonts-base x11-utils x11-apps xdotool imagemagick
 )
 
 missing=()
@@ -20,4 +20,4 @@ done
 echo "Installing: ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
 "${sudo[@]}" apt-get update -q
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "${missing[@]}"

@@ -27,6 +27,8 @@ void SdlPlatform::OpenWindow(const char* title, int width, int height) {
     ShowError(std::string("cannot start the display: ") + SDL_GetError());
     std::exit(1);
   }
+  // Frames are paced by the game's own timer, never by the vertical retrace.
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                              SDL_WINDOW_SHOWN);
   if (window_) {
