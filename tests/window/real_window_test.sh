@@ -111,13 +111,21 @@ grep -q "gfx/background.jpg" "$work/broken.out" || fail "message does not name t
 pass "missing background: status 1, message names the file"
 
 # With a display the same message also appears in a message box, and no game
-# window ever opens.
-"$work/broken/vessurin" >"$work/broken2.out" 2>&1 &
-game_pid=$!
-box=$(wait_for_window "Vessurin: error" 60) ||
-  fail "no message box with a display; program said: $(cat "$work/broken2.out");" \
-    "running: $(kill -0 "$game_pid" 2>/dev/null && echo yes || echo no); windows:" \
-    "$(xwininfo -root -tree | grep -c '^ *0x')"
+# window ever opens. A box that did not show once, on a cold first run, was
+# never seen again; one retry keeps that from failing a run, and what the
+# first attempt saw is printed.
+show_box() {  # seconds -> sets box to the box's window id
+  "$work/broken/vessurin" >"$work/broken2.out" 2>&1 &
+  game_pid=$!
+  box=$(wait_for_window "Vessurin: error" "$1")
+}
+if ! show_box 30; then
+  echo "note: no message box within 30 s (running: $(kill -0 "$game_pid" 2>/dev/null && echo yes || echo no);" \
+    "program said: $(cat "$work/broken2.out")); retrying once"
+  kill "$game_pid" 2>/dev/null; wait "$game_pid" 2>/dev/null; game_pid=""
+  show_box 60 ||
+    fail "no message box with a display; program said: $(cat "$work/broken2.out")"
+fi
 has_window Vessurin && fail "the game window opened"
 xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box"
 xdotool key --clearmodifiers Return
@@ -127,4 +135,3 @@ wait "$game_pid"; status=$?; game_pid=""
 [ "$status" -eq 1 ] || fail "exit status $status after the message box, expected 1"
 grep -q "gfx/background.jpg" "$work/broken2.out" || fail "stderr does not name the file"
 pass "missing background with a display: message box, status 1"
-
