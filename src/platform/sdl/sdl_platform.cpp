@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_platform.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -7,7 +8,7 @@
 
 namespace vs {
 
-SdlPlatform::SdlPlatform() : start_(std::chrono::steady_clock::now()) {}
+SdlPlatform::SdlPlatform() = default;
 
 SdlPlatform::~SdlPlatform() { Shutdown(); }
 
@@ -125,10 +126,7 @@ bool SdlPlatform::TakeCloseRequest() {
   return c;
 }
 
-std::int64_t SdlPlatform::Millis() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                               start_).count();
-}
+std::int64_t SdlPlatform::Millis() { return clock_.Millis(); }
 
 void SdlPlatform::SleepServicing(int ms) {
   if (!window_) {

@@ -3,10 +3,10 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/program_clock.h"
 
 namespace vs {
 
@@ -36,7 +36,7 @@ class SdlPlatform : public Platform {
   SDL_Texture* TextureFor(const Image& img);
   void Shutdown();
 
-  std::chrono::steady_clock::time_point start_;
+  ProgramClock clock_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::vector<SDL_Texture*> textures_;  // by Image::Id(), made on first draw
