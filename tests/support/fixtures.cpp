@@ -2,8 +2,11 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <vector>
 
 #include <unistd.h>
+
+#include "image_write.h"
 
 namespace vs {
 
@@ -21,6 +24,11 @@ TempDir::~TempDir() {
   std::error_code ec;
   fs::current_path(oldCwd_, ec);
   fs::remove_all(path_, ec);
+}
+
+bool WriteTestPng(const std::string& path, int w, int h) {
+  const std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4, 255);
+  return WriteBytes(path, EncodePng(w, h, 4, px.data()));
 }
 
 void TempDir::LinkGeneratedArt() const {

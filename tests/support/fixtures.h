@@ -27,6 +27,9 @@ class TempDir {
   std::string oldCwd_;
 };
 
+// An opaque w x h PNG at path, for loaders that only care about sizes.
+bool WriteTestPng(const std::string& path, int w, int h);
+
 // Every test starts from program-load state with a fresh recording back end.
 class GameTest : public ::testing::Test {
  protected:

@@ -3,23 +3,17 @@
 #include <vector>
 
 #include "board_fixture.h"
-#include "image_write.h"
 
 namespace vs {
 namespace {
-
-void WritePng(const std::string& path, int w, int h) {
-  std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4, 200);
-  ASSERT_TRUE(WriteBytes(path, EncodePng(w, h, 4, px.data())));
-}
 
 // Small token pictures of our own in a scratch gfx/ folder.
 class TokenDrawTest : public BoardTest {
  protected:
   TokenDrawTest() {
     std::filesystem::create_directory("gfx");
-    WritePng("gfx/token.png", 6 * 64, 5 * 64);
-    WritePng("gfx/sh_token.png", 80, 80);
+    EXPECT_TRUE(WriteTestPng("gfx/token.png", 6 * 64, 5 * 64));
+    EXPECT_TRUE(WriteTestPng("gfx/sh_token.png", 80, 80));
     TTkn::Ld();
   }
   ~TokenDrawTest() override {

@@ -5,7 +5,6 @@
 
 #include "fixtures.h"
 #include "font_fixture.h"
-#include "image_write.h"
 #include "scene/tbtn.h"
 
 namespace vs {
@@ -129,16 +128,11 @@ TEST_F(ButtonTest, AtItsHomeAboveTheWindowNoClickHits) {
 
 // ---------------------------------------------------------------- pictures and drawing
 
-void WritePicture(const std::string& path, int w, int h) {
-  std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4, 200);
-  ASSERT_TRUE(WriteBytes(path, EncodePng(w, h, 4, px.data())));
-}
-
 TEST_F(ButtonTest, LdLoadsFaceAndShadow) {
   TempDir dir;
   std::filesystem::create_directory("gfx");
-  WritePicture("gfx/button.png", 704, 64);
-  WritePicture("gfx/sh_button.png", 720, 80);
+  ASSERT_TRUE(WriteTestPng("gfx/button.png", 704, 64));
+  ASSERT_TRUE(WriteTestPng("gfx/sh_button.png", 720, 80));
   TBtn::Ld();
   ASSERT_NE(TBtn::btnimg.get(), nullptr);
   ASSERT_NE(TBtn::btnshadow.get(), nullptr);
@@ -151,7 +145,7 @@ TEST_F(ButtonTest, LdLoadsFaceAndShadow) {
 TEST_F(ButtonTest, LdWithoutShadowNamesIt) {
   TempDir dir;
   std::filesystem::create_directory("gfx");
-  WritePicture("gfx/button.png", 704, 64);
+  ASSERT_TRUE(WriteTestPng("gfx/button.png", 704, 64));
   try {
     TBtn::Ld();
     FAIL() << "loaded without a shadow picture";

@@ -60,9 +60,7 @@ TEST(FontMetricsParse, KeepsTheFirst260Numbers) {
 
 // A picture of cols x rows cells of `cell` pixels.
 void WriteCellPicture(const std::string& path, int cell, int cols, int rows) {
-  const int w = cell * cols, h = cell * rows;
-  std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4, 255);
-  ASSERT_TRUE(WriteBytes(path, EncodePng(w, h, 4, px.data())));
+  ASSERT_TRUE(WriteTestPng(path, cell * cols, cell * rows));
 }
 
 // Metrics with widths[c] = c % 13 + 4, then the layout numbers, then extras.
