@@ -15,6 +15,7 @@
 
 #include "fixtures.h"
 #include "platform/image.h"
+#include "render/font.h"
 #include "recording_platform.h"
 
 namespace {
@@ -38,8 +39,6 @@ vs::Picture Load(const std::string& name) {
   if (bytes.empty()) throw vs::AssetError("missing " + name);
   return vs::DecodePicture(bytes, name);
 }
-
-std::vector<int> Numbers(const std::vector<std::uint8_t>& bytes);
 
 std::uint8_t AlphaAt(const vs::Picture& p, int x, int y) {
   return p.rgba[(static_cast<std::size_t>(y) * p.width + x) * 4 + 3];
@@ -148,9 +147,7 @@ TEST(Art, TheGamesLoadersAcceptEveryPicture) {
                            "sh_token.png"})
     EXPECT_NO_THROW(vs::LoadImage(std::string("gfx/") + name)) << name;
   EXPECT_NO_THROW(vs::LoadCells("gfx/token.png", 64, 64, 0, 30));
-  const auto n = Numbers(ReadAll(kGfx / "font.dat"));
-  ASSERT_GE(n.size(), 257u);
-  EXPECT_NO_THROW(vs::LoadCells("gfx/font.png", n[256], n[256], 0, 256));
+  EXPECT_NO_THROW(vs::TFont().G("gfx/font"));
 }
 
 // ---------------------------------------------------------------- JPEGs
@@ -167,51 +164,27 @@ TEST(Art, JpegsDecodeWithoutExactBlack) {
 
 // ---------------------------------------------------------------- font
 
-struct Metrics {
-  std::vector<int> widths;
-  int cellsize = 0, ox = 0, oy = 0, spacing = 0;
-  int Advance(char16_t c) const { return widths[c] - ox + spacing; }
-  int Width(std::u16string_view t) const {
-    int w = 0;
-    for (char16_t c : t) w += Advance(c);
-    return w - spacing;
+// The game's own font, loaded the way start-up loads it.
+class FontArt : public ::testing::Test {
+ protected:
+  FontArt() {
+    dir.LinkGeneratedArt();
+    m.G("gfx/font");
   }
+  int Advance(char16_t c) const { return m.widths[c] - m.ox + m.spacing; }
+  int Width(std::u16string_view t) const { return static_cast<int>(m.GetWidth(t)); }
+
+  vs::RecordingPlatform plat;
+  vs::TempDir dir;
+  vs::TFont m;
 };
-
-// Numbers are runs of ASCII digits; anything else separates them.
-std::vector<int> Numbers(const std::vector<std::uint8_t>& bytes) {
-  std::vector<int> out;
-  std::string digits;
-  for (std::size_t i = 0; i <= bytes.size(); ++i) {
-    if (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') {
-      digits += static_cast<char>(bytes[i]);
-    } else if (!digits.empty()) {
-      out.push_back(std::stoi(digits));
-      digits.clear();
-    }
-  }
-  return out;
-}
-
-Metrics LoadMetrics() {
-  const auto n = Numbers(ReadAll(kGfx / "font.dat"));
-  Metrics m;
-  if (n.size() != 260) return m;
-  m.widths.assign(n.begin(), n.begin() + 256);
-  m.cellsize = n[256];
-  m.ox = n[257];
-  m.oy = n[258];
-  m.spacing = n[259];
-  return m;
-}
 
 // Every character the game's texts use.
 const std::u16string kGameChars =
     u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 :()+=×ä";
 
-TEST(Font, MetricsAreTwoHundredSixtyNumbersMatchingThePicture) {
-  EXPECT_EQ(Numbers(ReadAll(kGfx / "font.dat")).size(), 260u);
-  const Metrics m = LoadMetrics();
+TEST_F(FontArt, MetricsAreTwoHundredSixtyNumbersMatchingThePicture) {
+  EXPECT_EQ(vs::ParseFontMetrics(ReadAll(kGfx / "font.dat")).size(), 260u);
   ASSERT_GT(m.cellsize, 0);
   const vs::Picture p = Load("font.png");
   EXPECT_TRUE(p.hasAlpha);
@@ -221,13 +194,12 @@ TEST(Font, MetricsAreTwoHundredSixtyNumbersMatchingThePicture) {
   EXPECT_LT(m.oy, m.cellsize);
 }
 
-TEST(Font, EveryCharacterTheGameDrawsHasAGlyphAndAnAdvance) {
-  const Metrics m = LoadMetrics();
+TEST_F(FontArt, EveryCharacterTheGameDrawsHasAGlyphAndAnAdvance) {
   ASSERT_GT(m.cellsize, 0);
   const vs::Picture p = Load("font.png");
   for (char16_t c : kGameChars) {
     ASSERT_LE(c, 255);
-    EXPECT_GT(m.Advance(c), 0) << static_cast<int>(c);
+    EXPECT_GT(Advance(c), 0) << static_cast<int>(c);
     EXPECT_LE(m.widths[c], m.cellsize) << static_cast<int>(c);
     if (c == u' ') continue;
     const int cx = c % 16 * m.cellsize, cy = c / 16 * m.cellsize;
@@ -238,8 +210,7 @@ TEST(Font, EveryCharacterTheGameDrawsHasAGlyphAndAnAdvance) {
   }
 }
 
-TEST(Font, NoGlyphIsCutAtItsCellEdge) {
-  const Metrics m = LoadMetrics();
+TEST_F(FontArt, NoGlyphIsCutAtItsCellEdge) {
   ASSERT_GT(m.cellsize, 0);
   const vs::Picture p = Load("font.png");
   const int s = m.cellsize;
@@ -255,7 +226,7 @@ TEST(Font, NoGlyphIsCutAtItsCellEdge) {
 
 // Rows of a glyph cell that hold ink, relative to the text's y (the
 // baseline): [top, bottom].
-std::pair<int, int> InkRows(const vs::Picture& p, const Metrics& m, std::u16string_view text) {
+std::pair<int, int> InkRows(const vs::Picture& p, const vs::TFont& m, std::u16string_view text) {
   int top = 1 << 30, bottom = -(1 << 30);
   for (char16_t c : text) {
     const int cx = c % 16 * m.cellsize, cy = c / 16 * m.cellsize;
@@ -269,9 +240,8 @@ std::pair<int, int> InkRows(const vs::Picture& p, const Metrics& m, std::u16stri
   return {top, bottom};
 }
 
-TEST(Font, CaptionSitsInTheMiddleOfItsButton) {
+TEST_F(FontArt, CaptionSitsInTheMiddleOfItsButton) {
   // The caption's y is the button's y + 48.
-  const Metrics m = LoadMetrics();
   ASSERT_GT(m.cellsize, 0);
   const vs::Picture p = Load("font.png");
   for (std::u16string_view caption : {u"SPIEL STARTEN", u"SPIEL BEENDEN", u"OK"}) {
@@ -281,26 +251,25 @@ TEST(Font, CaptionSitsInTheMiddleOfItsButton) {
     EXPECT_LE(inBottom, 58);
     EXPECT_NEAR((inTop + inBottom) / 2.0, 32, 6);
     // And it fits the button's width with room to spare.
-    EXPECT_LT(m.Width(caption), 600);
+    EXPECT_LT(Width(caption), 600);
   }
 }
 
-TEST(Font, ChainBracketLeavesRoomForFactorAndBonus) {
+TEST_F(FontArt, ChainBracketLeavesRoomForFactorAndBonus) {
   // On the score line, relative to the display's x: "×" and the factor begin
   // at 92, "+" and the bonus end at 224, and the chain text "2×(        )"
   // ends at 242 around them.
-  const Metrics m = LoadMetrics();
   ASSERT_GT(m.cellsize, 0);
   const std::u16string chain = u"2×(        )";
-  const int start = 242 - m.Width(chain);
-  const int openRight = start + m.Width(u"2×(");
-  const int closeLeft = 242 - m.Width(u")");
+  const int start = 242 - Width(chain);
+  const int openRight = start + Width(u"2×(");
+  const int closeLeft = 242 - Width(u")");
   EXPECT_LT(openRight, 92);
   EXPECT_GT(closeLeft, 224);
   // A factor of 9 and a bonus of 99 stand side by side without touching.
-  EXPECT_LT(92 + m.Width(u"×9"), 224 - m.Width(u"+99"));
+  EXPECT_LT(92 + Width(u"×9"), 224 - Width(u"+99"));
   // Score and queue: eight digits of score fit left of the score's right end.
-  EXPECT_LT(m.Width(u"88888888"), 224);
+  EXPECT_LT(Width(u"88888888"), 224);
 }
 
 // ---------------------------------------------------------------- repeatable
