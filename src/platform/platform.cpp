@@ -1,6 +1,8 @@
 #include "platform/platform.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -43,19 +45,34 @@ std::optional<std::vector<std::uint8_t>> Platform::ReadFile(const std::string& p
   return bytes;
 }
 
-bool Platform::WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+bool Platform::WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                         std::string* why) {
   // Write beside the target and rename over it, so a crash or a full disk
   // mid-write leaves the old file intact.
   const std::string tmp = path + ".tmp";
+  auto fail = [&](int err) {
+    if (why) *why = std::strerror(err);
+    std::remove(tmp.c_str());
+    return false;
+  };
   std::FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = fsync(fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) std::remove(tmp.c_str());
-  return ok;
+  if (!f) {
+    if (why) *why = std::strerror(errno);
+    return false;
+  }
+  if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fflush(f) != 0 ||
+      fsync(fileno(f)) != 0) {
+    const int err = errno;
+    std::fclose(f);
+    return fail(err);
+  }
+  if (std::fclose(f) != 0) return fail(errno);
+  if (std::rename(tmp.c_str(), path.c_str()) != 0) return fail(errno);
+  return true;
+}
+
+void Platform::Warn(const std::string& message) {
+  std::fprintf(stderr, "vessurin: %s\n", message.c_str());
 }
 
 }  // namespace vs

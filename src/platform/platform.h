@@ -51,7 +51,7 @@ class Platform {
   virtual int MouseX() = 0;
   virtual int MouseY() = 0;
   virtual int TakeClicks() = 0;         // left presses since the last call
-  virtual bool EscapeHeld() = 0;
+  virtual bool EscapeHeld() = 0;         // held now, or pressed since the last call
   virtual bool TakeCloseRequest() = 0;  // window close asked since the last call
 
   // --- time ----------------------------------------------------------------
@@ -71,12 +71,17 @@ class Platform {
   // --- files, relative to the program's folder ------------------------------
   virtual std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path);
   // Replaces the file as a whole: readers see the old or the new contents,
-  // never a half-written file.
-  virtual bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+  // never a half-written file. On failure returns false and, when `why` is
+  // given, says what went wrong.
+  virtual bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                         std::string* why = nullptr);
 
   // --- process ----------------------------------------------------------------
   // Reports a fatal start-up problem to the player.
   virtual void ShowError(const std::string& message) = 0;
+  // One line on standard error, nothing on screen: for problems the game
+  // lives with, such as a best score that could not be saved.
+  virtual void Warn(const std::string& message);
   [[noreturn]] virtual void Exit(int status) = 0;
 
  protected:

@@ -33,6 +33,7 @@ class RecordingPlatform : public Platform {
   int framesShown = 0;
   std::vector<int> sleeps;          // every SleepServicing request, in ms
   std::vector<std::string> errors;  // ShowError messages
+  std::vector<std::string> warnings;  // Warn messages
 
   void OpenWindow(const char* title, int width, int height) override;
   int MouseX() override { return mouseX; }
@@ -46,6 +47,7 @@ class RecordingPlatform : public Platform {
   std::uint64_t WallMillis() override { return wallClock; }
   int RandInt(int lo, int hi) override;
   void ShowError(const std::string& message) override { errors.push_back(message); }
+  void Warn(const std::string& message) override { warnings.push_back(message); }
   // Throws ExitRequest so a test can see the status.
   [[noreturn]] void Exit(int status) override;
 

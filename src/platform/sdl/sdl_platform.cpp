@@ -83,6 +83,11 @@ void SdlPlatform::Present(const DrawList& frame) {
 void SdlPlatform::Handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT: closeRequested_ = true; break;
+    case SDL_KEYDOWN:
+      // Remembered until the loop reads it: a tap that begins and ends
+      // between two frames still counts.
+      if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) escapePressed_ = true;
+      break;
     case SDL_MOUSEMOTION:
       mouseX_ = e.motion.x;
       mouseY_ = e.motion.y;
@@ -116,7 +121,9 @@ bool SdlPlatform::EscapeHeld() {
   Service();
   if (!window_) return false;
   const Uint8* keys = SDL_GetKeyboardState(nullptr);
-  return keys[SDL_SCANCODE_ESCAPE] != 0;
+  const bool pressed = escapePressed_;
+  escapePressed_ = false;
+  return pressed || keys[SDL_SCANCODE_ESCAPE] != 0;
 }
 
 bool SdlPlatform::TakeCloseRequest() {

@@ -43,6 +43,7 @@ class SdlPlatform : public Platform {
   int mouseX_ = 0, mouseY_ = 0;
   int clicks_ = 0;
   bool closeRequested_ = false;
+  bool escapePressed_ = false;  // a press since the last EscapeHeld()
 };
 
 }  // namespace vs
