@@ -3,6 +3,7 @@
 #include "game/game_main.h"
 #include "game/globals.h"
 #include "platform/platform.h"
+#include "render/tdrop.h"
 
 namespace vs {
 
@@ -25,10 +26,10 @@ void RunFrame() {
   nfalling = 0;
   TG::UpdA();
   UpdGame();
-  // Drop particles: TDrop::UpdA().
+  TDrop::UpdA();
   p.DrawImage(*bgimg, 0, 0.0f, 0.0f);
   TG::DrA();
-  // Drop particles, above every face: TDrop::DrA().
+  TDrop::DrA();  // above every face
   frametimer.Wait();
   p.Show();
 }
@@ -40,7 +41,12 @@ int GameMain() {
     Plat().ShowError(e.what());
     return 1;
   }
-  while (!LoopShouldEnd()) RunFrame();
+  try {
+    while (!LoopShouldEnd()) RunFrame();
+  } catch (const ExitRequest& e) {
+    // A back end that cannot end the process itself hands the status back.
+    return e.status;
+  }
   return 0;
 }
 

@@ -54,6 +54,7 @@ class FrameTest : public GameTest {
     bgimg = std::make_unique<Image>(Picture{1, 1, false, {9, 9, 9, 255}}, 1, 1, 0, 1);
     marker = std::make_unique<Image>(Picture{1, 1, true, {1, 1, 1, 255}}, 1, 1, 0, 1);
     frametimer = FrameTimer(Platform::kTimerHz);
+    state = Play;  // no furniture here, and the menu step asks the buttons
   }
   std::unique_ptr<Image> marker;
 };
