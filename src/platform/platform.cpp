@@ -36,8 +36,17 @@ float Platform::RandReal(float lo, float hi) {
   return v < hi ? v : lo;
 }
 
+namespace {
+bool IsData(const std::string& path) { return path.rfind("gfx/", 0) == 0; }
+}  // namespace
+
+std::string Platform::Locate(const std::string& path) const {
+  const std::string& folder = IsData(path) ? folders_.data : folders_.save;
+  return folder.empty() ? path : folder + "/" + path;
+}
+
 std::optional<std::vector<std::uint8_t>> Platform::ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(Locate(path), std::ios::binary);
   if (!in) return std::nullopt;
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                   std::istreambuf_iterator<char>());
@@ -47,9 +56,11 @@ std::optional<std::vector<std::uint8_t>> Platform::ReadFile(const std::string& p
 
 bool Platform::WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
                          std::string* why) {
+  if (!IsData(path) && !folders_.save.empty() && !MakeFolders(folders_.save, why)) return false;
+  const std::string target = Locate(path);
   // Write beside the target and rename over it, so a crash or a full disk
   // mid-write leaves the old file intact.
-  const std::string tmp = path + ".tmp";
+  const std::string tmp = target + ".tmp";
   auto fail = [&](int err) {
     if (why) *why = std::strerror(err);
     std::remove(tmp.c_str());
@@ -67,7 +78,7 @@ bool Platform::WriteFile(const std::string& path, const std::vector<std::uint8_t
     return fail(err);
   }
   if (std::fclose(f) != 0) return fail(errno);
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) return fail(errno);
+  if (std::rename(tmp.c_str(), target.c_str()) != 0) return fail(errno);
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/draw_list.h"
+#include "platform/folders.h"
 
 namespace vs {
 
@@ -68,11 +69,17 @@ class Platform {
   virtual int RandInt(int lo, int hi);        // uniform over [lo, hi]
   virtual float RandReal(float lo, float hi); // uniform over [lo, hi)
 
-  // --- files, relative to the program's folder ------------------------------
+  // --- files ------------------------------------------------------------------
+  // "gfx/..." names are found in the data folder, every other name in the
+  // save folder; with neither set, paths stay relative to the working
+  // directory (the tests' scratch folders).
+  void SetFolders(const Folders& folders) { folders_ = folders; }
+  // Where `path` is read from and written to.
+  std::string Locate(const std::string& path) const;
   virtual std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path);
   // Replaces the file as a whole: readers see the old or the new contents,
-  // never a half-written file. On failure returns false and, when `why` is
-  // given, says what went wrong.
+  // never a half-written file. Creates the save folder on the first save. On
+  // failure returns false and, when `why` is given, says what went wrong.
   virtual bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
                          std::string* why = nullptr);
 
@@ -95,6 +102,7 @@ class Platform {
   float rotation_ = 0.0f;
   BlendMode blend_ = BlendMode::Alpha;
   std::mt19937 rng_;
+  Folders folders_;
 };
 
 // The installed back end. Exactly one is installed while the game runs.
