@@ -34,6 +34,7 @@ class RecordingPlatform : public Platform {
   std::vector<int> sleeps;          // every SleepServicing request, in ms
   std::vector<std::string> errors;  // ShowError messages
   std::vector<std::string> warnings;  // Warn messages
+  std::vector<std::string> reads;     // every ReadFile path, in order
 
   void OpenWindow(const char* title, int width, int height) override;
   int MouseX() override { return mouseX; }
@@ -46,6 +47,10 @@ class RecordingPlatform : public Platform {
   void SleepServicing(int ms) override;
   std::uint64_t WallMillis() override { return wallClock; }
   int RandInt(int lo, int hi) override;
+  std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) override {
+    reads.push_back(path);
+    return Platform::ReadFile(path);
+  }
   void ShowError(const std::string& message) override { errors.push_back(message); }
   void Warn(const std::string& message) override { warnings.push_back(message); }
   // Throws ExitRequest so a test can see the status.
