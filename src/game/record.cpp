@@ -34,7 +34,7 @@ void SaveRecord() {
       static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
   std::string why;
   if (!Plat().WriteFile(kRecordFile, bytes, &why))
-    Plat().Warn(std::string("cannot save the best score to ") + kRecordFile + ": " + why);
+    Plat().Warn("cannot save the best score to " + Plat().Locate(kRecordFile) + ": " + why);
 }
 
 }  // namespace vs
