@@ -40,6 +40,16 @@ int GameMain() {
   } catch (const AssetError& e) {
     Plat().ShowError(e.what());
     return 1;
+  } catch (const ExitRequest& e) {
+    return e.status;
+  } catch (const std::exception& e) {
+    // Anything else (no memory, a library's own exception) still ends with
+    // a message and status 1, never in std::terminate.
+    Plat().ShowError(std::string("cannot start: ") + e.what());
+    return 1;
+  } catch (...) {
+    Plat().ShowError("cannot start: an unknown error");
+    return 1;
   }
   try {
     while (!LoopShouldEnd()) RunFrame();

@@ -23,11 +23,14 @@ Image::Rect Image::FrameRect(int frame) const {
   return Rect{(cell % perRow) * cellW_, (cell / perRow) * cellH_, cellW_, cellH_};
 }
 
+CellFitError::CellFitError(const std::string& path, const std::string& why)
+    : AssetError("cannot use picture " + path + ": " + why), detail(why) {}
+
 namespace {
 
 Picture ReadPicture(const std::string& path) {
   auto bytes = Plat().ReadFile(path);
-  if (!bytes) throw AssetError("cannot use picture " + path + ": file missing or unreadable");
+  if (!bytes) throw AssetError("cannot use picture " + path + ": " + Plat().ReadError());
   Picture pic = DecodePicture(*bytes, path);
   MaskBlack(pic);
   return pic;
@@ -44,14 +47,14 @@ std::unique_ptr<Image> LoadImage(const std::string& path) {
 std::unique_ptr<Image> LoadCells(const std::string& path, int cellW, int cellH, int first,
                                  int count) {
   if (cellW <= 0 || cellH <= 0 || first < 0 || count <= 0)
-    throw AssetError("cannot use picture " + path + ": cell size " + std::to_string(cellW) +
-                     " x " + std::to_string(cellH) + " is not usable");
+    throw CellFitError(path, "cell size " + std::to_string(cellW) + " x " +
+                                 std::to_string(cellH) + " is not usable");
   Picture pic = ReadPicture(path);
   const long cells = static_cast<long>(pic.width / cellW) * (pic.height / cellH);
   if (cells < static_cast<long>(first) + count)
-    throw AssetError("cannot use picture " + path + ": holds " + std::to_string(cells) +
-                     " whole cells of " + std::to_string(cellW) + " x " + std::to_string(cellH) +
-                     ", needs " + std::to_string(first + count));
+    throw CellFitError(path, "holds " + std::to_string(cells) + " whole cells of " +
+                                 std::to_string(cellW) + " x " + std::to_string(cellH) +
+                                 ", needs " + std::to_string(static_cast<long>(first) + count));
   return std::make_unique<Image>(std::move(pic), cellW, cellH, first, count);
 }
 

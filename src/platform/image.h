@@ -15,6 +15,19 @@ struct AssetError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A picture that is fine in itself but cannot be cut into the cells asked
+// for: the fault may lie with whoever chose the cell size.
+struct CellFitError : AssetError {
+  CellFitError(const std::string& path, const std::string& why);
+  std::string detail;  // the message without the picture's name
+};
+
+// The largest picture the game accepts. Its own largest is the 1024 x 768
+// background; the limits keep a damaged or hostile header from costing more
+// than a few tens of megabytes and a fraction of a second to decode.
+constexpr long kMaxPixels = 2048L * 2048L;
+constexpr long kMaxSide = 4096;
+
 // Straight (not premultiplied) RGBA, 4 bytes a pixel, rows top to bottom.
 struct Picture {
   int width = 0;
@@ -24,7 +37,8 @@ struct Picture {
 };
 
 // PNG or JPEG, told apart by their first bytes. Throws AssetError naming
-// `name` when the data is neither or is damaged.
+// `name` when the data is neither, is damaged, or declares more than
+// kMaxPixels pixels or a side longer than kMaxSide.
 Picture DecodePicture(const std::vector<std::uint8_t>& bytes, const std::string& name);
 
 // A picture without alpha shows exact black (0, 0, 0) as transparent.
@@ -62,6 +76,8 @@ class Image {
 // Loaders read through the installed platform, decode, mask where the picture
 // has no alpha, and throw AssetError naming the file on any failure.
 std::unique_ptr<Image> LoadImage(const std::string& path);
+// Throws CellFitError when the cell size is unusable or the picture holds
+// fewer than first + count whole cells.
 std::unique_ptr<Image> LoadCells(const std::string& path, int cellW, int cellH, int first,
                                  int count);
 

@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include <unistd.h>
+
+#include "platform/plain_file.h"
 
 namespace vs {
 
@@ -46,12 +46,8 @@ std::string Platform::Locate(const std::string& path) const {
 }
 
 std::optional<std::vector<std::uint8_t>> Platform::ReadFile(const std::string& path) {
-  std::ifstream in(Locate(path), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+  readError_.clear();
+  return ReadPlainFile(Locate(path), readError_);
 }
 
 bool Platform::WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes,

@@ -76,7 +76,11 @@ class Platform {
   void SetFolders(const Folders& folders) { folders_ = folders; }
   // Where `path` is read from and written to.
   std::string Locate(const std::string& path) const;
+  // The whole file, or nothing when it is missing or is not a plain file no
+  // larger than kMaxReadBytes (plain_file.h); never blocks, never reads more.
   virtual std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path);
+  // Why the last ReadFile returned nothing.
+  const std::string& ReadError() const { return readError_; }
   // Replaces the file as a whole: readers see the old or the new contents,
   // never a half-written file. Creates the save folder on the first save. On
   // failure returns false and, when `why` is given, says what went wrong.
@@ -103,6 +107,7 @@ class Platform {
   BlendMode blend_ = BlendMode::Alpha;
   std::mt19937 rng_;
   Folders folders_;
+  std::string readError_;
 };
 
 // The installed back end. Exactly one is installed while the game runs.

@@ -34,7 +34,7 @@ TFont& TFont::G(const std::string& base) {
   const std::string datPath = base + ".dat";
   const std::string pngPath = base + ".png";
   auto bytes = Plat().ReadFile(datPath);
-  if (!bytes) throw AssetError("cannot use font metrics " + datPath + ": file missing or unreadable");
+  if (!bytes) throw AssetError("cannot use font metrics " + datPath + ": " + Plat().ReadError());
   const std::vector<std::int32_t> numbers = ParseFontMetrics(*bytes);
 
   // Work on copies, so a font that fails to load is left untouched.
@@ -52,7 +52,14 @@ TFont& TFont::G(const std::string& base) {
     throw AssetError("cannot use font metrics " + datPath + ": no cell size (" +
                      std::to_string(numbers.size()) + " numbers read, the cell size is the 257th)");
 
-  auto cells = LoadCells(pngPath, cs, cs, 0, 256);
+  std::unique_ptr<Image> cells;
+  try {
+    cells = LoadCells(pngPath, cs, cs, 0, 256);
+  } catch (const CellFitError& e) {
+    // The picture decoded; the cell size it is cut by comes from the metrics.
+    throw AssetError("cannot use font metrics " + datPath + ": cell size " + std::to_string(cs) +
+                     " does not fit " + pngPath + " (" + e.detail + ")");
+  }
   img = std::move(cells);
   widths = w;
   cellsize = cs;

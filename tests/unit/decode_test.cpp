@@ -2,13 +2,12 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "hostile_pictures.h"
 #include "image_write.h"
 #include "platform/image.h"
 
 namespace vs {
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 // Pixel i of a decoded picture as {r, g, b, a}.
 std::array<int, 4> At(const Picture& p, int i) {
@@ -80,6 +79,55 @@ TEST(Decode, DamagedInputFailsCleanlyNamingTheFile) {
   for (std::size_t i = bad.size() / 2; i < bad.size() - 2; i += 3) bad[i] = 0xFF;
   EXPECT_THROW(DecodePicture(bad, "x"), AssetError);
 }
+
+// Every colour type, depth and interlacing comes out as straight 8-bit RGBA.
+struct PngKind {
+  const char* name;
+  PngSpec spec;
+  Bytes rgba;
+  bool hasAlpha;
+};
+
+void PrintTo(const PngKind& k, std::ostream* os) { *os << k.name; }
+
+class PngKinds : public ::testing::TestWithParam<PngKind> {};
+
+TEST_P(PngKinds, DecodeToRgba) {
+  const PngKind& k = GetParam();
+  const Picture p = DecodePicture(WritePng(k.spec), "fixture");
+  EXPECT_EQ(p.width, static_cast<int>(k.spec.w));
+  EXPECT_EQ(p.height, static_cast<int>(k.spec.h));
+  EXPECT_EQ(p.rgba, k.rgba);
+  EXPECT_EQ(p.hasAlpha, k.hasAlpha);
+}
+
+// 5 x 3 RGBA pixels, each different, for the interlaced case.
+Bytes Distinct() {
+  Bytes b;
+  for (int i = 0; i < 15 * 4; ++i) b.push_back(static_cast<std::uint8_t>(i * 4 + 1));
+  return b;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PngKinds,
+    ::testing::Values(
+        PngKind{"Grey8", {3, 1, 0, 8, false, {0, 128, 255}, {}, {}},
+                {0, 0, 0, 255, 128, 128, 128, 255, 255, 255, 255, 255}, false},
+        PngKind{"Grey1", {3, 1, 0, 1, false, {0xA0}, {}, {}},
+                {255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255}, false},
+        PngKind{"GreyAlpha", {2, 1, 4, 8, false, {10, 20, 30, 40}, {}, {}},
+                {10, 10, 10, 20, 30, 30, 30, 40}, true},
+        PngKind{"Rgb16ScaledDown", {1, 1, 2, 16, false, {0xAB, 0xCD, 0x00, 0xFF, 0xFF, 0xFF}, {}, {}},
+                {171, 1, 255, 255}, false},
+        PngKind{"Palette4WithTransparency",
+                {3, 1, 3, 4, false, {0x01, 0x20}, {255, 0, 0, 0, 255, 0, 0, 0, 255}, {0, 128}},
+                {255, 0, 0, 0, 0, 255, 0, 128, 0, 0, 255, 255}, true},
+        PngKind{"PaletteOpaque", {2, 1, 3, 8, false, {1, 0}, {9, 8, 7, 6, 5, 4}, {}},
+                {6, 5, 4, 255, 9, 8, 7, 255}, false},
+        PngKind{"RgbColourKey", {2, 1, 2, 8, false, {1, 2, 3, 4, 5, 6}, {}, {0, 1, 0, 2, 0, 3}},
+                {1, 2, 3, 0, 4, 5, 6, 255}, true},
+        PngKind{"InterlacedRgba", {5, 3, 6, 8, true, Distinct(), {}, {}}, Distinct(), true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class ImageFileTest : public GameTest {
  protected:

@@ -160,6 +160,8 @@ TEST_P(FontLoadFails, ThrowsNamingTheFileAndLeavesTheFontAlone) {
 const std::string kGood = MetricsText(4, 1, 2, 3);
 const std::string k256Widths = MetricsText(4, 1, 2, 3).substr(0, kGood.find("4\n1\n2\n3"));
 const std::string kCellZero = MetricsText(0, 1, 2, 3);
+const std::string kCellLargerThanPicture = MetricsText(100, 1, 2, 3);
+const std::string kCellAbsurd = MetricsText(4, 1, 2, 3).replace(kGood.find("4\n1\n2\n3"), 1, "99999999999");
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FontLoadFails,
@@ -168,17 +170,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadFont{"OnlyWidthsSoNoCellSize", k256Widths.c_str(), 16, 16, nullptr, "gfx/font.dat"},
         BadFont{"EmptyMetrics", "", 16, 16, nullptr, "gfx/font.dat"},
         BadFont{"CellSizeZero", kCellZero.c_str(), 16, 16, nullptr, "gfx/font.dat"},
+        BadFont{"CellLargerThanPicture", kCellLargerThanPicture.c_str(), 16, 16, nullptr, "gfx/font.dat"},
+        BadFont{"CellAbsurdlyLarge", kCellAbsurd.c_str(), 16, 16, nullptr, "gfx/font.dat"},
         BadFont{"PictureMissing", kGood.c_str(), 0, 0, nullptr, "gfx/font.png"},
         BadFont{"PictureUndecodable", kGood.c_str(), 0, 0, "not a picture", "gfx/font.png"},
         BadFont{"PictureOneCellShort", kGood.c_str(), 15, 17, nullptr, "gfx/font.png"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(FontLoad, HugeCellSizeFailsOnThePicture) {
-  WriteDat(MetricsText(4, 1, 2, 3).replace(kGood.find("4\n1\n2\n3"), 1, "99999999999"));
-  WriteCellPicture("gfx/font.png", 4, 16, 16);
-  TFont f;
-  EXPECT_THROW(f.G("gfx/font"), AssetError);
-}
 
 TEST_F(FontLoad, UnusableFontStopsStartUpWithStatus1) {
   std::vector<std::uint8_t> rgb(4 * 4 * 3, 100);
