@@ -94,6 +94,7 @@ void Well(cairo_t* cr, double x, double y, double w, double h, double r) {
   cairo_set_source(cr, lip);
   cairo_set_line_width(cr, 1.5);
   cairo_stroke(cr);
+  cairo_pattern_destroy(lip);
   RoundedRect(cr, x + 1.5, y + 1.5, w - 3, h - 3, r - 1);
   SetColor(cr, Brass(), 0.35);
   cairo_set_line_width(cr, 1);

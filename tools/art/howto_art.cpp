@@ -155,6 +155,7 @@ void MakeHowTo(const std::string& dir) {
   cairo_set_source(cr, edge);
   cairo_set_line_width(cr, 2.5);
   cairo_stroke(cr);
+  cairo_pattern_destroy(edge);
   RoundedRect(cr, 8, 8, kW - 16, kH - 16, 18);
   SetColor(cr, Brass(), 0.25);
   cairo_set_line_width(cr, 1);
