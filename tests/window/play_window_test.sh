@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# The built program played through its real window on a private Xvfb display:
+#  - the menu slides in: the start button stands where the background was;
+#  - a click on "SPIEL STARTEN" starts a game: after the fill, rows 5 to 10
+#    hold tokens, rows 0 to 4 are empty, and the score display stands on the
+#    right console half;
+#  - a tap on Escape (pressed and released between two frames) ends the game
+#    at once with status 0, and writes no best score;
+#  - in a new run, a click on "SPIEL BEENDEN" ends the program with status 0,
+#    but only once the consoles have slid out.
+# Usage: play_window_test.sh PATH_TO_VESSURIN   (VESSURIN_SHOT=FILE keeps the game screenshot)
+set -uo pipefail
+
+program=$(readlink -f "$1")
+bindir=$(dirname "$program")
+work=$(mktemp -d /tmp/vessurin-play-XXXXXX)
+xvfb_pid=""
+game_pid=""
+
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; exit 1; }
+pass() { echo "ok: $*"; }
+
+source "$(dirname "$0")/xvfb.sh"
+
+mkdir -p "$work/game"
+cp "$program" "$work/game/vessurin"
+cp -r "$bindir/gfx" "$work/game/gfx"
+bg="$work/game/gfx/background.jpg"
+
+start_game() {  # -> sets game_pid and win
+  "$work/game/vessurin" >"$work/game.out" 2>&1 &
+  game_pid=$!
+  win=$(wait_for_window Vessurin 60) || fail "no window titled Vessurin within 60 s"
+  # The intro and the menu take 2.4 s of game time from start-up.
+  sleep 4
+}
+
+click() {  # x y, in window pixels
+  xdotool mousemove --window "$win" "$1" "$2"
+  sleep 0.2
+  xdotool mousedown 1
+  sleep 0.1
+  xdotool mouseup 1
+}
+
+shot() { xwd -silent -id "$win" | convert xwd:- "$1" || fail "no screenshot"; }
+
+differs() { awk -v e="$1" 'BEGIN { exit !(e > 0.08) }'; }
+matches() { awk -v e="$1" 'BEGIN { exit !(e < 0.03) }'; }
+
+ended_within() {  # seconds -> 0 once the game has ended
+  for ((i = 0; i < $1 * 20; i++)); do
+    kill -0 "$game_pid" 2>/dev/null || return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+start_xvfb || fail "cannot start Xvfb"
+
+# --- 1. the menu, then a game -----------------------------------------------
+start_game
+shot "$work/menu.png"
+rmse=$(area_rmse "$work/menu.png" "$bg" 600x40+210+512)
+differs "$rmse" || fail "no start button on the menu (RMSE $rmse against the background)"
+pass "menu shows the start button"
+
+click 500 530
+# The board fills from 3 s after the click; the last token lands 6.9 s after it.
+sleep 9
+shot "$work/game.png"
+[ -n "${VESSURIN_SHOT:-}" ] && cp "$work/game.png" "$VESSURIN_SHOT"
+for r in 0 1 2 3 4 5 6 7 8 9 10; do
+  for c in 0 3 6 9; do
+    rmse=$(area_rmse "$work/game.png" "$bg" "32x32+$((96 + 64 * c + 16))+$((64 * r + 16))")
+    if [ "$r" -ge 5 ]; then
+      differs "$rmse" || fail "no token in column $c, row $r (RMSE $rmse)"
+    else
+      matches "$rmse" || fail "something in column $c, row $r above the fill (RMSE $rmse)"
+    fi
+  done
+done
+pass "tokens in rows 5 to 10 only"
+# The queue of next numbers stands on the right console half, at x 928..992.
+convert "$work/game/gfx/console.jpg" -crop 64x384+192+376 +repage "$work/console_q.png"
+convert "$work/game.png" -crop 64x384+928+376 +repage "$work/shot_q.png"
+rmse=$(compare -metric RMSE "$work/shot_q.png" "$work/console_q.png" null: 2>&1 | sed -E 's/.*\((.*)\).*/\1/')
+differs "$rmse" || fail "no score display on the right (RMSE $rmse against the bare console)"
+pass "score display on the right"
+
+xdotool key --window "$win" Escape
+ended_within 2 || fail "still running 2 s after a tap on Escape"
+wait "$game_pid"; status=$?; game_pid=""
+[ "$status" -eq 0 ] || fail "exit status $status after Escape"
+[ -e "$work/game/highscore.dat" ] && fail "leaving by Escape wrote a best score"
+pass "a tap on Escape ends a game with status 0, nothing saved"
+
+# --- 2. the quit button waits for the consoles ------------------------------
+start_game
+click 500 630
+sleep 1
+kill -0 "$game_pid" 2>/dev/null || fail "ended before the consoles slid out"
+ended_within 15 || fail "still running 16 s after the quit button"
+wait "$game_pid"; status=$?; game_pid=""
+[ "$status" -eq 0 ] || fail "exit status $status after the quit button"
+pass "the quit button ends the program with status 0 after the slide"
