@@ -3,7 +3,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps clean
+.PHONY: run test build package deps clean
 
 run: build
 	$(BUILD)/vessurin
@@ -14,6 +14,10 @@ test: build
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
+
+# The Debian package, $(BUILD)/vessurin_<version>_amd64.deb.
+package: build
+	cd $(BUILD) && cpack
 
 deps:
 	@./scripts/install-deps.sh

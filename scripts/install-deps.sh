@@ -9,6 +9,7 @@ packages=(
   libcairo2-dev libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xfonts-base x11-utils x11-apps xdotool imagemagick
+  dpkg-dev lintian desktop-file-utils appstream file
 )
 
 missing=()

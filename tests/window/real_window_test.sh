@@ -23,35 +23,7 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 pass() { echo "ok: $*"; }
 
-# The first GL program after a pause has been seen to take 20 to 40 s to map
-# its window under Xvfb's software renderer, so waits are generous.
-wait_for_window() {  # title, seconds -> prints the window id
-  local name=$1 limit=$2 i id
-  for ((i = 0; i < limit * 4; i++)); do
-    id=$(xwininfo -root -tree 2>/dev/null | awk -v n="\"$name\":" 'index($0, n) {print $1; exit}')
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.25
-  done
-  return 1
-}
-
-has_window() { xwininfo -root -tree 2>/dev/null | grep -qF "\"$1\":"; }
-
-start_xvfb() {
-  local n
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X${n}-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 1 40); do
-      if xdpyinfo -display ":$n" >/dev/null 2>&1; then export DISPLAY=":$n"; return 0; fi
-      kill -0 "$xvfb_pid" 2>/dev/null || break
-      sleep 0.25
-    done
-    kill "$xvfb_pid" 2>/dev/null; xvfb_pid=""
-  done
-  return 1
-}
+source "$(dirname "$0")/xvfb.sh"
 
 # A private copy of the program with its art, so the missing-file case can
 # remove a picture without touching the build.
@@ -78,10 +50,7 @@ pass "client area 1024x768"
 # the strip below the menu buttons shows nothing but the background.
 sleep 3
 xwd -silent -id "$win" | convert xwd:- "$work/shot.png" || fail "no screenshot"
-crop=400x60+300+700
-convert "$work/shot.png" -crop "$crop" +repage "$work/shot_crop.png"
-convert "$work/game/gfx/background.jpg" -crop "$crop" +repage "$work/bg_crop.png"
-rmse=$(compare -metric RMSE "$work/shot_crop.png" "$work/bg_crop.png" null: 2>&1 | sed -E 's/.*\((.*)\).*/\1/')
+rmse=$(area_rmse "$work/shot.png" "$work/game/gfx/background.jpg" 400x60+300+700)
 awk -v e="$rmse" 'BEGIN { exit !(e < 0.03) }' || fail "screen does not show the background (RMSE $rmse)"
 pass "background shown (RMSE $rmse)"
 [ -n "${VESSURIN_SHOT:-}" ] && cp "$work/shot.png" "$VESSURIN_SHOT"

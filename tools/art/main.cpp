@@ -1,5 +1,6 @@
-// Generates every picture of the game and its bitmap font into one folder.
-// Usage: vessurin_art OUTPUT_DIR
+// Generates every picture of the game and its bitmap font into one folder,
+// or, with --icons, the desktop icons icon-48.png, icon-128.png, icon-256.png.
+// Usage: vessurin_art [--icons] OUTPUT_DIR
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -8,13 +9,18 @@
 #include "pictures.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
+  const bool icons = argc == 3 && std::string(argv[1]) == "--icons";
+  if (argc != 2 && !icons) {
+    std::fprintf(stderr, "usage: %s [--icons] OUTPUT_DIR\n", argv[0]);
     return 2;
   }
-  const std::string dir = argv[1];
+  const std::string dir = argv[argc - 1];
   try {
     std::filesystem::create_directories(dir);
+    if (icons) {
+      for (int size : {48, 128, 256}) art::MakeIcon(dir + "/icon-" + std::to_string(size) + ".png", size);
+      return 0;
+    }
     art::MakeBackground(dir);
     art::MakeTokens(dir);
     art::MakeConsole(dir);

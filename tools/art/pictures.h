@@ -15,6 +15,8 @@ void MakeBase(const std::string& dir);      // base.png, sh_base.png
 void MakeButton(const std::string& dir);    // button.png, sh_button.png
 void MakeHowTo(const std::string& dir);
 void MakeFont(const std::string& dir);      // font.png, font.dat
+// The desktop icon, size x size pixels with a clear background.
+void MakeIcon(const std::string& path, int size);
 
 // The looks of a token, in the order of the rows of token.png.
 enum class Look { Plain = 0, Hover = 1, Marked = 2 };

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# The Debian package, as a player's machine would see it:
+#  - CPack builds vessurin_VERSION_amd64.deb, section games, with library
+#    dependencies computed from the program, and lintian finds no errors;
+#  - unpacked under a scratch root, the desktop entry and the AppStream file
+#    validate and agree with each other, the icons have their sizes;
+#  - the unpacked program, with no gfx/ beside it and HOME in a scratch
+#    folder, finds its pictures under that root and shows its menu, and
+#    Escape ends it, writing nothing; without XDG_DATA_HOME it reads the
+#    best score from ~/.local/share/vessurin.
+# Usage: package_test.sh BUILD_DIR VERSION
+set -uo pipefail
+
+build=$(readlink -f "$1")
+version=$2
+id=io.github.vessurin.Vessurin
+work=$(mktemp -d /tmp/vessurin-package-XXXXXX)
+xvfb_pid=""
+game_pid=""
+
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; exit 1; }
+pass() { echo "ok: $*"; }
+
+source "$(dirname "$0")/../window/xvfb.sh"
+
+# --- 1. the package builds, and lintian has no errors ----------------------
+# Into a folder of its own, so `make package` in the same build folder and
+# this test never write the same files.
+cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+  fail "cpack failed: $(tail -20 "$work/cpack.log")"
+deb="$work/out/vessurin_${version}_amd64.deb"
+[ -f "$deb" ] || fail "no $(basename "$deb"); cpack made: $(ls "$work/out")"
+pass "package $(basename "$deb") built"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Section)" = games ] || fail "section is '$(field Section)', not games"
+depends=$(field Depends)
+for lib in libsdl2 libpng16 libjpeg libc6; do
+  grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
+done
+pass "section games; Depends: $depends"
+
+lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1
+grep '^E:' "$work/lintian.log" && fail "lintian reports errors"
+pass "lintian: no errors ($(grep -c '^W:' "$work/lintian.log") warnings)"
+
+# --- 2. unpacked: the layout, the desktop files, the icons ----------------
+root="$work/root"
+dpkg -x "$deb" "$root" || fail "dpkg -x failed"
+program="$root/usr/games/vessurin"
+data="$root/usr/share/games/vessurin/gfx"
+for f in "$program" "$data/background.jpg" "$data/font.dat" \
+         "$root/usr/share/man/man6/vessurin.6.gz" \
+         "$root/usr/share/doc/vessurin/README.md" "$root/usr/share/doc/vessurin/copyright"; do
+  [ -f "$f" ] || fail "missing ${f#"$root"}"
+done
+[ -e "$root/usr/games/gfx" ] && fail "pictures beside the installed program"
+pass "layout: program in /usr/games, pictures in /usr/share/games/vessurin/gfx"
+
+desktop="$root/usr/share/applications/$id.desktop"
+metainfo="$root/usr/share/metainfo/$id.metainfo.xml"
+desktop-file-validate "$desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
+  fail "appstreamcli validate: $(cat "$work/appstream.log")"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+  fail "the AppStream file does not launch $id.desktop"
+grep -q "<release version=\"$version\"" "$metainfo" || fail "no AppStream release $version"
+grep -qx "Icon=$id" "$desktop" || fail "the desktop entry does not name the icon $id"
+pass "desktop entry and AppStream file validate and agree"
+
+for size in 48 128 256; do
+  icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
+  got=$(identify -format '%wx%h' "$icon" 2>/dev/null) || fail "no icon at ${size}x${size}"
+  [ "$got" = "${size}x${size}" ] || fail "icon in ${size}x${size}/ is $got"
+done
+pass "icons 48, 128 and 256 pixels"
+
+# --- 3. the unpacked program shows its menu and its best score -----------
+# Runs the unpacked program from / with the given environment, screenshots
+# the settled menu into $work/NAME.png, then ends it with Escape.
+menu_shot() {  # name, env assignments...
+  local name=$1 win status
+  shift
+  (cd / && exec env "$@" "$program") >"$work/$name.out" 2>&1 &
+  game_pid=$!
+  win=$(wait_for_window Vessurin 60) ||
+    fail "$name: no window titled Vessurin within 60 s; program said: $(cat "$work/$name.out")"
+  # The menu slides in over about 2.5 s.
+  sleep 4
+  xwd -silent -id "$win" | convert xwd:- "$work/$name.png" || fail "$name: no screenshot"
+  xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+  xdotool key Escape
+  for _ in $(seq 1 40); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.25; done
+  kill -0 "$game_pid" 2>/dev/null && fail "$name: still running 10 s after Escape"
+  wait "$game_pid"; status=$?; game_pid=""
+  [ "$status" -eq 0 ] || fail "$name: exit status $status after Escape"
+}
+
+start_xvfb || fail "cannot start Xvfb"
+home="$work/home"
+mkdir -p "$home"
+menu_shot fresh HOME="$home" XDG_DATA_HOME="$home/xdg"
+# "SPIEL STARTEN" covers 704 x 64 at (160, 500), where the bare background
+# would otherwise show.
+rmse=$(area_rmse "$work/fresh.png" "$data/background.jpg" 704x64+160+500)
+awk -v e="$rmse" 'BEGIN { exit !(e > 0.1) }' ||
+  fail "no start button over the background (RMSE $rmse against the bare background)"
+pass "menu shown (start button area RMSE $rmse against the bare background)"
+[ "$(ls "$root/usr/games")" = vessurin ] || fail "files written beside the program: $(ls "$root/usr/games")"
+[ -z "$(ls -A "$home")" ] || fail "files written before any save: $(find "$home")"
+pass "Escape ends it with status 0; nothing written anywhere"
+
+# Without XDG_DATA_HOME the best score is read from ~/.local/share/vessurin:
+# "Rekord: 12345" instead of "Rekord: 0" changes the strip above the buttons.
+mkdir -p "$home/.local/share/vessurin"
+printf '\x39\x30\x00\x00' >"$home/.local/share/vessurin/highscore.dat"
+menu_shot scored HOME="$home" XDG_DATA_HOME=
+rmse=$(area_rmse "$work/scored.png" "$work/fresh.png" 400x50+312+414)
+awk -v e="$rmse" 'BEGIN { exit !(e > 0.05) }' ||
+  fail "the best score from ~/.local/share/vessurin does not show (RMSE $rmse against a fresh menu)"
+pass "best score read from ~/.local/share/vessurin (record strip RMSE $rmse)"
