@@ -8,6 +8,22 @@
 
 namespace vs {
 
+namespace {
+
+// SDL falls back to a driver that draws nowhere when no display server
+// answers, and the game would then run unseen for ever. Such a driver is
+// fine only when asked for by name.
+bool FellBackOffScreen() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return false;
+  const std::string name = driver;
+  if (name != "offscreen" && name != "dummy" && name != "evdev") return false;
+  const char* wanted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return !wanted || std::string(wanted).find(name) == std::string::npos;
+}
+
+}  // namespace
+
 SdlPlatform::SdlPlatform() = default;
 
 SdlPlatform::~SdlPlatform() { Shutdown(); }
@@ -26,6 +42,12 @@ void SdlPlatform::Shutdown() {
 void SdlPlatform::OpenWindow(const char* title, int width, int height) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
     ShowError(std::string("cannot start the display: ") + SDL_GetError());
+    std::exit(1);
+  }
+  if (FellBackOffScreen()) {
+    SDL_Quit();
+    ShowError("no display found: set DISPLAY or WAYLAND_DISPLAY to one that can be reached "
+              "(SDL_VIDEODRIVER=offscreen runs the game without a window on purpose)");
     std::exit(1);
   }
   // Frames are paced by the game's own timer, never by the vertical retrace.
