@@ -10,25 +10,11 @@
 #    best score from ~/.local/share/vessurin.
 # Usage: package_test.sh BUILD_DIR VERSION
 set -uo pipefail
+source "$(dirname "$0")/../window/harness.sh"
 
 build=$(readlink -f "$1")
 version=$2
 id=io.github.vessurin.Vessurin
-work=$(mktemp -d /tmp/vessurin-package-XXXXXX)
-xvfb_pid=""
-game_pid=""
-
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*"; exit 1; }
-pass() { echo "ok: $*"; }
-
-source "$(dirname "$0")/../window/xvfb.sh"
 
 # --- 1. the package builds, and lintian has no errors ----------------------
 # Into a folder of its own, so `make package` in the same build folder and

@@ -6,24 +6,10 @@
 #    before any game window opens.
 # Usage: real_window_test.sh PATH_TO_VESSURIN
 set -uo pipefail
+source "$(dirname "$0")/harness.sh"
 
 program=$(readlink -f "$1")
 bindir=$(dirname "$program")
-work=$(mktemp -d /tmp/vessurin-window-XXXXXX)
-xvfb_pid=""
-game_pid=""
-
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*"; exit 1; }
-pass() { echo "ok: $*"; }
-
-source "$(dirname "$0")/xvfb.sh"
 
 # A private copy of the program with its art, so the missing-file case can
 # remove a picture without touching the build.

@@ -1,0 +1,20 @@
+# The start of every test of the real program on a private Xvfb display:
+# the scratch folder $work; a trap that, on exit, ends the game ($game_pid)
+# and the display ($xvfb_pid) if they still run and removes $work; fail and
+# pass; and the display helpers of xvfb.sh.
+
+work=$(mktemp -d /tmp/vessurin-window-XXXXXX)
+xvfb_pid=""
+game_pid=""
+
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; exit 1; }
+pass() { echo "ok: $*"; }
+
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
