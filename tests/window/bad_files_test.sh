@@ -14,17 +14,8 @@ set -uo pipefail
 
 program=$(readlink -f "$1")
 bindir=$(dirname "$program")
-work=$(mktemp -d /tmp/vessurin-badfiles-XXXXXX)
-game_pid=""
-
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*"; exit 1; }
-pass() { echo "ok: $*"; }
+# $work, the cleanup trap, fail and pass; its display helpers go unused.
+source "$(dirname "$0")/harness.sh"
 
 # A private copy of the program with its art, so files can be replaced.
 stage() {  # folder
