@@ -83,7 +83,7 @@ TEST(Decode, DamagedInputFailsCleanlyNamingTheFile) {
 // Every colour type, depth and interlacing comes out as straight 8-bit RGBA.
 struct PngKind {
   const char* name;
-  PngSpec spec;
+  PngRecipe recipe;
   Bytes rgba;
   bool hasAlpha;
 };
@@ -94,9 +94,9 @@ class PngKinds : public ::testing::TestWithParam<PngKind> {};
 
 TEST_P(PngKinds, DecodeToRgba) {
   const PngKind& k = GetParam();
-  const Picture p = DecodePicture(WritePng(k.spec), "fixture");
-  EXPECT_EQ(p.width, static_cast<int>(k.spec.w));
-  EXPECT_EQ(p.height, static_cast<int>(k.spec.h));
+  const Picture p = DecodePicture(WritePng(k.recipe), "fixture");
+  EXPECT_EQ(p.width, static_cast<int>(k.recipe.w));
+  EXPECT_EQ(p.height, static_cast<int>(k.recipe.h));
   EXPECT_EQ(p.rgba, k.rgba);
   EXPECT_EQ(p.hasAlpha, k.hasAlpha);
 }

@@ -99,7 +99,7 @@ Bytes ZtxtChunk(std::size_t raw) {
   return PngChunk("zTXt", data);
 }
 
-Bytes WritePng(const PngSpec& spec) {
+Bytes WritePng(const PngRecipe& recipe) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   Bytes out;
@@ -111,22 +111,22 @@ Bytes WritePng(const PngSpec& spec) {
         o->insert(o->end(), data, data + n);
       },
       nullptr);
-  png_set_IHDR(png, info, spec.w, spec.h, spec.depth, spec.colourType,
-               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, recipe.w, recipe.h, recipe.depth, recipe.colourType,
+               recipe.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   std::vector<png_color> palette;
-  for (std::size_t i = 0; i + 2 < spec.palette.size(); i += 3)
-    palette.push_back({spec.palette[i], spec.palette[i + 1], spec.palette[i + 2]});
+  for (std::size_t i = 0; i + 2 < recipe.palette.size(); i += 3)
+    palette.push_back({recipe.palette[i], recipe.palette[i + 1], recipe.palette[i + 2]});
   if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
   png_write_info(png, info);
   // Written raw, after PLTE and before IDAT, in whatever form the test gives.
-  if (!spec.trns.empty())
-    png_write_chunk(png, reinterpret_cast<png_const_bytep>("tRNS"), spec.trns.data(),
-                    spec.trns.size());
-  const std::size_t stride = spec.rows.size() / spec.h;
+  if (!recipe.trns.empty())
+    png_write_chunk(png, reinterpret_cast<png_const_bytep>("tRNS"), recipe.trns.data(),
+                    recipe.trns.size());
+  const std::size_t stride = recipe.rows.size() / recipe.h;
   std::vector<png_bytep> rows;
-  for (std::uint32_t y = 0; y < spec.h; ++y)
-    rows.push_back(const_cast<png_bytep>(spec.rows.data()) + y * stride);
+  for (std::uint32_t y = 0; y < recipe.h; ++y)
+    rows.push_back(const_cast<png_bytep>(recipe.rows.data()) + y * stride);
   png_write_image(png, rows.data());
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);

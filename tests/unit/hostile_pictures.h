@@ -28,7 +28,7 @@ Bytes ZtxtChunk(std::size_t raw);
 
 // Any kind of PNG, written with libpng: `rows` holds the packed samples of
 // each row as the colour type and depth lay them out, big-endian for 16 bits.
-struct PngSpec {
+struct PngRecipe {
   std::uint32_t w, h;
   int colourType, depth;
   bool interlaced;
@@ -36,7 +36,7 @@ struct PngSpec {
   Bytes palette;  // RGB triples for colour type 3
   Bytes trns;     // the tRNS chunk's data, if any
 };
-Bytes WritePng(const PngSpec& spec);
+Bytes WritePng(const PngRecipe& recipe);
 
 // A w x h progressive JPEG of mid-grey noise. With `scanPerCoefficient`, every
 // AC coefficient of every component comes in a scan of its own (190 scans)
