@@ -16,18 +16,19 @@ wait_for_window() {  # title, seconds -> prints the window id
 
 has_window() { xwininfo -root -tree 2>/dev/null | grep -qF "\"$1\":"; }
 
+# The server picks a free display itself and tells which (-displayfd): tests
+# started side by side by ctest -j never race for the same number.
 start_xvfb() {
-  local n
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X${n}-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 1 40); do
-      if xdpyinfo -display ":$n" >/dev/null 2>&1; then export DISPLAY=":$n"; return 0; fi
-      kill -0 "$xvfb_pid" 2>/dev/null || break
-      sleep 0.25
-    done
-    kill "$xvfb_pid" 2>/dev/null; xvfb_pid=""
+  local fifo="$work/xvfb.display" n=""
+  mkfifo "$fifo" || return 1
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  read -r -t 30 n <"$fifo"
+  [ -n "$n" ] || { kill "$xvfb_pid" 2>/dev/null; xvfb_pid=""; return 1; }
+  export DISPLAY=":$n"
+  for _ in $(seq 1 40); do
+    xdpyinfo >/dev/null 2>&1 && return 0
+    sleep 0.25
   done
   return 1
 }
