@@ -13,21 +13,7 @@ set -uo pipefail
 
 program=$(readlink -f "$1")
 bindir=$(dirname "$program")
-work=$(mktemp -d /tmp/vessurin-play-XXXXXX)
-xvfb_pid=""
-game_pid=""
-
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*"; exit 1; }
-pass() { echo "ok: $*"; }
-
-source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/harness.sh"
 
 mkdir -p "$work/game"
 cp "$program" "$work/game/vessurin"
