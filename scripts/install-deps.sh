@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config
-  libsdl2-dev libpng-dev libjpeg-dev zlib1g-dev
+  libsdl2-dev libx11-dev libpng-dev libjpeg-dev zlib1g-dev
   libcairo2-dev libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xfonts-base x11-utils x11-apps xdotool imagemagick

@@ -18,6 +18,8 @@ struct DrawCmd {
   float alpha;       // 0.0 to 1.0
   float rotation;    // degrees, clockwise on screen, about the handle
   BlendMode blend;
+
+  bool operator==(const DrawCmd&) const = default;
 };
 
 class DrawList {

@@ -2,7 +2,10 @@
 
 namespace vs {
 
-RecordingPlatform::RecordingPlatform() { InstallPlatform(this); }
+RecordingPlatform::RecordingPlatform() {
+  lastFrame.reserve(4096);  // keeping a frame must not allocate either
+  InstallPlatform(this);
+}
 
 RecordingPlatform::~RecordingPlatform() { InstallPlatform(nullptr); }
 
@@ -42,6 +45,7 @@ void RecordingPlatform::Exit(int status) { throw ExitRequest{status}; }
 void RecordingPlatform::Present(const DrawList& frame) {
   lastFrame = frame.Cmds();
   ++framesShown;
+  if (gate.NeedsPresent(frame)) ++framesPresented;
 }
 
 }  // namespace vs

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/frame_gate.h"
 #include "platform/platform.h"
 
 namespace vs {
@@ -31,6 +32,11 @@ class RecordingPlatform : public Platform {
   int windowW = 0, windowH = 0;
   std::vector<DrawCmd> lastFrame;   // the most recently shown frame
   int framesShown = 0;
+  // The SDL back end's gate, run on every shown frame: how many of them a
+  // real window would have rendered and presented. Invalidate() it to stand
+  // for a window that needs repainting.
+  FrameGate gate;
+  int framesPresented = 0;
   std::vector<int> sleeps;          // every SleepServicing request, in ms
   std::vector<std::string> errors;  // ShowError messages
   std::vector<std::string> warnings;  // Warn messages

@@ -1,5 +1,6 @@
-// A frame in steady state must not touch the heap: a whole board of tokens,
-// a button and a label, the mouse sweeping across the board, frame after frame.
+// A frame must not touch the heap unless it creates something (a token, a
+// drop, a label, a text): a whole board under a sweeping mouse, and
+// stretches of the real game, settled and in motion.
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -7,6 +8,7 @@
 #include "board/ttkn.h"
 #include "fixtures.h"
 #include "font_fixture.h"
+#include "game_fixture.h"
 #include "game/game_main.h"
 #include "scene/tbtn.h"
 #include "scene/ttext.h"
@@ -69,6 +71,92 @@ TEST(FrameAllocation, SteadyStateFramesAllocateNothing) {
   TBtn::btnimg.reset();
   TBtn::btnshadow.reset();
 }
+
+// The real game from its real start-up. Each stretch begins after whatever
+// created its objects, and a check afterwards proves it was what it says.
+class GameFrameAllocation;
+struct Stretch {
+  const char* name;
+  void (GameFrameAllocation::*begin)();
+  bool (GameFrameAllocation::*holds)();
+  int frames;
+};
+
+class GameFrameAllocation : public GameRun, public ::testing::WithParamInterface<Stretch> {
+ public:
+  GameFrameAllocation() { plat.sleeps.reserve(1 << 15); }
+
+  void SettledMenu() { StartToMenu(); }
+  void BoardAtRest() {
+    plat.mouseX = 1000;
+    StartGame();
+    RunUntilPlay();
+    plat.mouseX = 96 + 64 * 5 + 20;  // over a token, highlighted
+    plat.mouseY = 64 * 8 + 20;
+    RunTo(plat.clock + 300);
+  }
+  // The fill lands from 3 s after the click; the click's frame made it.
+  void TokensFalling() { RunTo(StartGame() + 3100); }
+  // The base and the score display slide in 2.5 s after the click.
+  void ScoreDisplaySliding() {
+    RunTo(StartGame() + 2500);
+    BigNumbers();
+  }
+  // A clearing move: the marked look fades in, the queue slides up.
+  void MarkedFading() {
+    BoardAtRest();
+    BigNumbers();
+    const auto [px, py] = OneClearingMove();
+    ClickAt(plat.clock + 16, px, py);
+  }
+  // The clearing's frame made the drops and the labels; the columns above
+  // fall by a row (a quarter of a second), a chain shows on the score display.
+  void DropsFalling() {
+    MarkedFading();
+    while (state == Clear) RunFrame();
+  }
+
+  bool MenuSettled() { return state == Menu && !TG::IsAnyAnimating(); }
+  bool BoardSettled() { return state == Play && !TG::IsAnyAnimating(); }
+  bool FillFalling() { return state == Settle && nfalling > 0; }
+  bool HudSliding() { return hud->anim != 0; }
+  bool Marked() { return state == Clear; }
+  bool DropsInTheAir() { return !droplist.Empty() && chain > 1 && Labels().size() == 2; }
+
+ private:
+  static void BigNumbers() {
+    score = 98765;
+    factor = 12;
+    bonus = 3456;
+    chain = 3;
+  }
+};
+
+TEST_P(GameFrameAllocation, AllocatesNothing) {
+  const Stretch& s = GetParam();
+  (this->*s.begin)();
+  const long before = allocations.load();
+  for (int i = 0; i < s.frames; ++i) RunFrame();
+  EXPECT_EQ(allocations.load() - before, 0);
+  EXPECT_TRUE((this->*s.holds)());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stretches, GameFrameAllocation,
+    ::testing::Values(
+        Stretch{"SettledMenu", &GameFrameAllocation::SettledMenu,
+                &GameFrameAllocation::MenuSettled, 300},
+        Stretch{"BoardAtRest", &GameFrameAllocation::BoardAtRest,
+                &GameFrameAllocation::BoardSettled, 300},
+        Stretch{"TokensFalling", &GameFrameAllocation::TokensFalling,
+                &GameFrameAllocation::FillFalling, 150},
+        Stretch{"ScoreDisplaySliding", &GameFrameAllocation::ScoreDisplaySliding,
+                &GameFrameAllocation::HudSliding, 25},
+        Stretch{"MarkedFadingQueueSliding", &GameFrameAllocation::MarkedFading,
+                &GameFrameAllocation::Marked, 50},
+        Stretch{"DropsFallingAfterAChain", &GameFrameAllocation::DropsFalling,
+                &GameFrameAllocation::DropsInTheAir, 12}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vs

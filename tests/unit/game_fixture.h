@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/ttkn.h"
@@ -75,6 +76,20 @@ class GameRun : public GameTest {
       if (t && g != txtover && g != txtscore && g != txtrecord) out.push_back(t->txt);
     }
     return out;
+  }
+
+  // Repaints a settled board so that no two neighbours match, then sets up
+  // one move: a click on (2, 10) makes three 7s in the bottom row, the
+  // columns above fall by one, and nothing they land next to matches.
+  // Returns the click's window point.
+  static std::pair<int, int> OneClearingMove() {
+    for (int c = 0; c < kCols; ++c)
+      for (int r = 0; r < kRows; ++r)
+        if (grid[c][r]) grid[c][r]->w = (c + 2 * r) % 10;
+    grid[0][10]->w = 7;
+    grid[1][10]->w = 7;
+    grid[2][10]->w = (17 - nextnums[0]) % 10;
+    return {96 + 2 * kCell + 32, 10 * kCell + 32};
   }
 
   static int TokensInGlist() {

@@ -82,7 +82,7 @@ SDL_Texture* SdlPlatform::TextureFor(const Image& img) {
 }
 
 void SdlPlatform::Present(const DrawList& frame) {
-  if (!renderer_) return;
+  if (!renderer_ || !gate_.NeedsPresent(frame)) return;
   for (const DrawCmd& c : frame.Cmds()) {
     if (!c.image->HasFrame(c.frame)) continue;
     SDL_Texture* t = TextureFor(*c.image);
@@ -102,9 +102,25 @@ void SdlPlatform::Present(const DrawList& frame) {
   SDL_RenderPresent(renderer_);
 }
 
+// The window's contents may be gone or stale after these: the next frame is
+// presented even when it matches the last one.
+void SdlPlatform::HandleWindowEvent(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: gate_.Invalidate(); break;
+    default: break;
+  }
+}
+
 void SdlPlatform::Handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT: closeRequested_ = true; break;
+    case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET: gate_.Invalidate(); break;
     case SDL_KEYDOWN:
       // Remembered until the loop reads it: a tap that begins and ends
       // between two frames still counts.

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/frame_gate.h"
 #include "platform/platform.h"
 #include "platform/program_clock.h"
 
@@ -33,6 +34,7 @@ class SdlPlatform : public Platform {
  private:
   void Service();  // drains the event queue into the input state
   void Handle(const SDL_Event& e);
+  void HandleWindowEvent(const SDL_WindowEvent& e);
   SDL_Texture* TextureFor(const Image& img);
   void Shutdown();
 
@@ -40,6 +42,7 @@ class SdlPlatform : public Platform {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::vector<SDL_Texture*> textures_;  // by Image::Id(), made on first draw
+  FrameGate gate_;  // skips frames that would show what is already there
   int mouseX_ = 0, mouseY_ = 0;
   int clicks_ = 0;
   bool closeRequested_ = false;
