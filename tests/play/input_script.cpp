@@ -22,6 +22,10 @@ class Parser {
   }
 
  private:
+  // Far more than any game needs (a day at 60 Hz); a typo in a count
+  // should fail, not fill the memory.
+  static constexpr std::size_t kMaxFrames = 5'184'000;
+
   // Reads lines into s.frames until the end of the text or, inside a
   // repeat, its "end"; returns having consumed that "end".
   void Block(Script& s, bool inRepeat) {
@@ -34,7 +38,10 @@ class Parser {
         if (!inRepeat) Fail(lineNo, "\"end\" without \"repeat\"");
         return;
       }
+      if (op == "seed" && inRepeat) Fail(lineNo, "\"seed\" inside \"repeat\"");
       Instruction(s, op, words, lineNo);
+      std::string extra;
+      if (words >> extra) Fail(lineNo, "unexpected \"" + extra + "\"");
     }
     if (inRepeat) Fail(next_, "\"repeat\" without \"end\"");
   }
@@ -42,9 +49,9 @@ class Parser {
   void Instruction(Script& s, const std::string& op, std::istringstream& words,
                    std::size_t lineNo) {
     if (op == "seed") {
-      s.seed = static_cast<std::uint64_t>(Number(words, lineNo, 0));
+      if (!(words >> s.seed)) Fail(lineNo, "a number is missing or out of range");
     } else if (op == "wait") {
-      s.frames.insert(s.frames.end(), Number(words, lineNo, 0), Here(s));
+      Add(s, Here(s), Number(words, lineNo, 0), lineNo);
     } else if (op == "move" || op == "click") {
       FrameInput in;
       in.x = Number(words, lineNo, -100000);
@@ -52,24 +59,30 @@ class Parser {
       in.clicks = op == "click" ? 1 : 0;
       std::string more;
       if (op == "click" && words >> more) in.clicks = Count(more, lineNo);
-      s.frames.push_back(in);
+      Add(s, in, 1, lineNo);
     } else if (op == "escape") {
       FrameInput in = Here(s);
       in.escape = true;
-      s.frames.push_back(in);
+      Add(s, in, 1, lineNo);
     } else if (op == "repeat") {
+      // The body is read again for every pass, so each pass starts with the
+      // mouse where the last one left it.
       const int times = Number(words, lineNo, 0);
-      Script body;
-      body.frames.push_back(Here(s));  // the mouse stays where it was
-      Block(body, /*inRepeat=*/true);
-      for (int i = 0; i < times; ++i)
-        s.frames.insert(s.frames.end(), body.frames.begin() + 1, body.frames.end());
-      if (body.seed != 0) Fail(lineNo, "\"seed\" inside \"repeat\"");
+      const std::size_t body = next_;
+      Script skipped = s;
+      Block(times > 0 ? s : skipped, /*inRepeat=*/true);
+      for (int i = 1; i < times; ++i) {
+        next_ = body;
+        Block(s, /*inRepeat=*/true);
+      }
     } else {
       Fail(lineNo, "unknown instruction \"" + op + "\"");
     }
-    std::string extra;
-    if (op != "repeat" && words >> extra) Fail(lineNo, "unexpected \"" + extra + "\"");
+  }
+
+  static void Add(Script& s, const FrameInput& in, std::size_t n, std::size_t lineNo) {
+    if (s.frames.size() + n > kMaxFrames) Fail(lineNo, "the script is longer than a day");
+    s.frames.insert(s.frames.end(), n, in);
   }
 
   // A frame with no click where the last frame left the mouse.

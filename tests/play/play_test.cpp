@@ -200,14 +200,14 @@ TEST(ScriptReader, ReadsEveryInstruction) {
       "wait 2\n"
       "click 30 40\n"
       "repeat 2\n"
+      "  wait 1  # where the last pass left the mouse\n"
       "  click 50 60 2\n"
-      "  wait 1\n"
       "end\n"
       "escape\n");
   EXPECT_EQ(s.seed, 12u);
   const std::vector<FrameInput> want{
       {10, 20, 0, false}, {10, 20, 0, false}, {10, 20, 0, false}, {30, 40, 1, false},
-      {50, 60, 2, false}, {50, 60, 0, false}, {50, 60, 2, false}, {50, 60, 0, false},
+      {30, 40, 0, false}, {50, 60, 2, false}, {50, 60, 0, false}, {50, 60, 2, false},
       {50, 60, 0, true}};
   EXPECT_EQ(s.frames, want);
   EXPECT_EQ(ParseScript(ScriptText(s)).frames, want);
@@ -222,6 +222,8 @@ TEST(ScriptReader, NamesTheLineOfAMistake) {
       {"repeat 2\nwait 1\n", "\"repeat\" without \"end\""},
       {"end\n", "line 1: \"end\" without \"repeat\""},
       {"wait -1\n", "line 1: a number"},
+      {"repeat 1\nseed 3\nend\n", "line 2: \"seed\" inside \"repeat\""},
+      {"repeat 100000\nwait 100000\nend\n", "line 2: the script is longer than a day"},
   };
   for (const auto& [text, want] : cases) {
     try {
