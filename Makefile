@@ -1,31 +1,49 @@
 # Quick start: `make run` plays, `make test` runs every test. Both install
 # what is missing first.
 BUILD ?= build
+# The same sources again with AddressSanitizer and UndefinedBehaviorSanitizer.
+ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
+# Any sanitizer report fails the run that made it.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+SOAK_GAMES ?= 10000
 # The picture and font loaders' fuzz targets: clang, libFuzzer, ASan, UBSan.
 FUZZ_BUILD ?= build-fuzz
 SOAK_KILLS ?= 1000
 
-.PHONY: run test build fuzz-build soak soak-kill soak-fuzz package deps clean
+.PHONY: run test build asan-build fuzz-build soak soak-games soak-kill soak-fuzz package deps clean
 
 run: build
 	$(BUILD)/vessurin
 
-test: build fuzz-build
+# The sanitizer build runs every test but the real window and the package,
+# which are the normal build's.
+test: build asan-build fuzz-build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -E '^(window|package)[.]'
 	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
 
+asan-build: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer" \
+	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+# Long runs under the sanitizers: $(SOAK_GAMES) bot games, with every rule
+# watched; they print what was played.
+soak: soak-games soak-kill soak-fuzz
+
+soak-games: asan-build
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) tests/play/bot_games --games $(SOAK_GAMES) --seed 100000
+
 fuzz-build: deps
 	cmake -S . -B $(FUZZ_BUILD) -DVESSURIN_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
-
-# Long runs: each adds its own prerequisite.
-soak: soak-kill soak-fuzz
 
 # The best score's file checked after $(SOAK_KILLS) kills in the middle of saving.
 soak-kill: build
@@ -43,4 +61,4 @@ deps:
 	@./scripts/install-deps.sh
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
