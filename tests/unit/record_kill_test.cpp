@@ -93,16 +93,20 @@ class RecordKill : public GameTest {
   }
   ~RecordKill() override { munmap(progress, sizeof(Progress)); }
 
-  // Starts a child saving from `from`, kills it after `delayUs`, and returns
-  // whether it was still saving when the kill came.
+  // Starts a child saving from `from`, kills it `delayUs` after its first
+  // save began, and returns whether it was still saving when the kill came.
   bool KillAfter(int from, long delayUs) {
     progress->started = progress->saved = progress->failed = 0;
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) SaveForever(plat, *progress, from);
+    // Timed from the first save rather than from the fork, whose cost varies
+    // far more than a save on a fast disk takes.
+    int status = 0;
+    while (progress->started == 0)
+      if (waitpid(pid, &status, WNOHANG) == pid) return false;
     std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
     kill(pid, SIGKILL);
-    int status = 0;
     waitpid(pid, &status, 0);
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
   }
@@ -121,8 +125,8 @@ TEST_F(RecordKill, EveryKillLeavesAWholeFileWithAValueThatWasWritten) {
   TempDir dir;
   const long saveUs = MeasureSaveMicros();
   std::mt19937_64 rng(seed);
-  // From the child's start-up to a few saves in.
-  std::uniform_int_distribution<long> delay(0, 200 + 4 * saveUs);
+  // Anywhere in the first few saves.
+  std::uniform_int_distribution<long> delay(0, 3 * saveUs);
 
   int next = 1;        // the first value the next child writes
   int lastBegun = 0;   // the highest value any save began with
@@ -161,7 +165,7 @@ TEST_F(RecordKill, EveryKillLeavesAWholeFileWithAValueThatWasWritten) {
     lowest = value;
     mustExist = true;
   }
-  std::cout << kills << " kills (delays up to " << 200 + 4 * saveUs << " us, one save "
+  std::cout << kills << " kills (delays up to " << 3 * saveUs << " us, one save "
             << saveUs << " us): " << midSave << " mid-save, " << scratchLeft
             << " left a scratch file, " << planted << " stale scratch files planted; last value "
             << lowest << "\n";
