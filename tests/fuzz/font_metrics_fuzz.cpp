@@ -35,9 +35,10 @@ std::u16string EveryCode() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   vs::MemoryPlatform& plat = Platform();
   const std::vector<std::uint8_t> bytes(data, data + size);
-  for (std::int32_t n : vs::ParseFontMetrics(bytes))
+  const std::vector<std::int32_t> numbers = vs::ParseFontMetrics(bytes);
+  if (numbers.size() > vs::kFontMetricNumbers) __builtin_trap();
+  for (std::int32_t n : numbers)
     if (n < 0) __builtin_trap();  // digits only: never negative
-  if (vs::ParseFontMetrics(bytes).size() > vs::kFontMetricNumbers) __builtin_trap();
 
   plat.files["font.dat"] = bytes;
   vs::TFont font;
@@ -47,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (font.img) __builtin_trap();  // a failed load leaves the font as it was
     return 0;
   }
+  if (font.cellsize <= 0 || !font.img || font.img->Frames() != 256) __builtin_trap();
   static const std::u16string text = EveryCode();
   font.GetWidth(text);
   for (int align = 0; align <= 3; ++align) font.Dr(text, 512, 384, align);
