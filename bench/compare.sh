@@ -98,15 +98,18 @@ done
 bt=$(median bare_ttw) gt=$(median game_ttw)
 bc=$(median bare_cpu) mc=$(median menu_cpu) fc=$(median fill_cpu) rc=$(median rest_cpu)
 bm=$(median bare_mem) gm=$(median game_mem)
-met() { awk "BEGIN { exit !($1) }" && echo yes || { echo NO; missed=1; }; }
-missed=0
+met() { awk "BEGIN { exit !($1) }" && echo yes || echo NO; }
+ttw_met=$(met "$gt <= 1.2 * $bt")
+menu_met=$(met "$mc <= 2")
+rest_met=$(met "$rc <= 2")
+mem_met=$(met "$gm <= $bm + 10")
 echo "Medians of $runs runs each; CPU in % of one core; $(nproc) cores, $(uname -m)."
 echo
 echo "| Figure | Bare SDL2 loop | Vessurin | Target | Met |"
 echo "|---|---|---|---|---|"
-echo "| Exec to mapped window, ms | $bt | $gt | ≤ 1.2 × bare | $(met "$gt <= 1.2 * $bt") |"
-echo "| CPU, settled menu | $bc (presenting) | $mc | ≤ 2 % | $(met "$mc <= 2") |"
-echo "| CPU, board at rest, mouse still | | $rc | ≤ 2 % | $(met "$rc <= 2") |"
+echo "| Exec to mapped window, ms | $bt | $gt | ≤ 1.2 × bare | $ttw_met |"
+echo "| CPU, settled menu | $bc (presenting) | $mc | ≤ 2 % | $menu_met |"
+echo "| CPU, board at rest, mouse still | | $rc | ≤ 2 % | $rest_met |"
 echo "| CPU, tokens falling in | | $fc | | |"
-echo "| Peak resident memory, MB | $bm | $gm | ≤ bare + 10 | $(met "$gm <= $bm + 10") |"
-exit "$missed"
+echo "| Peak resident memory, MB | $bm | $gm | ≤ bare + 10 | $mem_met |"
+[[ "$ttw_met$menu_met$rest_met$mem_met" != *NO* ]]

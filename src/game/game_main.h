@@ -4,8 +4,9 @@
 namespace vs {
 
 // Everything from creating the containers to scheduling the intro. Throws
-// AssetError, naming the file, before the window opens if a picture or the
-// font cannot be used.
+// AssetError naming the file if a picture or the font cannot be used: before
+// the window opens when the file or its header shows it, after when only
+// decoding its pixels does.
 void Startup();
 
 // The test at the top of every iteration: Escape held ends the loop before

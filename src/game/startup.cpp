@@ -5,6 +5,7 @@
 #include "game/game_flow.h"
 #include "game/game_main.h"
 #include "game/globals.h"
+#include "platform/image.h"
 #include "platform/platform.h"
 #include "render/font.h"
 #include "render/tdrop.h"
@@ -38,6 +39,7 @@ void CreateFurniture() {
 void Startup() {
   // The containers (glist, droplist, grid, nextnums) exist empty from program
   // load on; ResetGlobals() is what returns them to that state.
+  DeferredDecoding decoding;
   bgimg = LoadImage("gfx/background.jpg");
   font = std::make_shared<TFont>();
   font->G("gfx/font");
@@ -49,12 +51,15 @@ void Startup() {
   TDrop::Ld();
   LoadRecord();
   CreateFurniture();
+  // Every file is read and its header checked; the window maps while the
+  // pixels are decoded, and the intro is timed from when they are ready.
+  Plat().OpenWindow("Vessurin", 1024, 768);
+  decoding.Finish();
   now = static_cast<std::int32_t>(Plat().Millis());
   // Seeded from the wall clock: the game clock starts at 0 on every launch
   // and would deal the same boards each time.
   Plat().Seed(Plat().WallMillis());
   frametimer = FrameTimer(Platform::kTimerHz);
-  Plat().OpenWindow("Vessurin", 1024, 768);
   Plat().SetBlend(BlendMode::Alpha);
   // Intro: the console halves close in, then the menu falls into place.
   atime = now;

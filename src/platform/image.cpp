@@ -1,5 +1,7 @@
 #include "platform/image.h"
 
+#include "platform/decoders.h"
+#include "platform/picture_header.h"
 #include "platform/platform.h"
 
 namespace vs {
@@ -28,20 +30,75 @@ CellFitError::CellFitError(const std::string& path, const std::string& why)
 
 namespace {
 
-Picture ReadPicture(const std::string& path) {
-  auto bytes = Plat().ReadFile(path);
-  if (!bytes) throw AssetError("cannot use picture " + path + ": " + Plat().ReadError());
-  Picture pic = DecodePicture(*bytes, path);
+DeferredDecoding* active = nullptr;
+
+Picture Decode(const std::vector<std::uint8_t>& bytes, const std::string& path) {
+  Picture pic = DecodePicture(bytes, path);
   MaskBlack(pic);
   return pic;
 }
 
+// A picture read from its file: decoded, or, while decoding is deferred,
+// only its size from the header, with the bytes kept for later.
+struct ReadResult {
+  Picture pic;
+  std::vector<std::uint8_t> bytes;
+  bool deferred = false;
+};
+
+ReadResult ReadPicture(const std::string& path) {
+  auto bytes = Plat().ReadFile(path);
+  if (!bytes) throw AssetError("cannot use picture " + path + ": " + Plat().ReadError());
+  ReadResult r;
+  const auto size = active ? PeekPictureSize(*bytes) : std::nullopt;
+  if (size && WithinLimits(size->width, size->height)) {
+    r.pic.width = static_cast<int>(size->width);
+    r.pic.height = static_cast<int>(size->height);
+    r.bytes = std::move(*bytes);
+    r.deferred = true;
+  } else {
+    r.pic = Decode(*bytes, path);
+  }
+  return r;
+}
+
+std::unique_ptr<Image> Made(ReadResult& r, const std::string& path, int cellW, int cellH,
+                            int first, int count) {
+  auto img = std::make_unique<Image>(std::move(r.pic), cellW, cellH, first, count);
+  if (r.deferred) active->Add(*img, std::move(r.bytes), path);
+  return img;
+}
+
 }  // namespace
 
+void Image::DropPixels() { std::vector<std::uint8_t>().swap(pic_.rgba); }
+
+DeferredDecoding::DeferredDecoding() { active = this; }
+
+DeferredDecoding::~DeferredDecoding() {
+  if (active == this) active = nullptr;
+}
+
+void DeferredDecoding::Add(Image& image, std::vector<std::uint8_t> bytes, const std::string& path) {
+  pending_.push_back(Pending{&image, std::move(bytes), path});
+}
+
+void DeferredDecoding::Finish() {
+  for (Pending& p : pending_) {
+    Picture pic = Decode(p.bytes, p.path);
+    if (pic.width != p.image->pic_.width || pic.height != p.image->pic_.height)
+      FailPicture(p.path, "damaged (its header and its pixels disagree on its size)");
+    p.image->pic_ = std::move(pic);
+    std::vector<std::uint8_t>().swap(p.bytes);
+    Plat().Adopt(*p.image);
+  }
+  pending_.clear();
+}
+
 std::unique_ptr<Image> LoadImage(const std::string& path) {
-  Picture pic = ReadPicture(path);
-  const int w = pic.width, h = pic.height;
-  return std::make_unique<Image>(std::move(pic), w, h, 0, 1);
+  ReadResult r = ReadPicture(path);
+  const int w = r.pic.width, h = r.pic.height;
+  return Made(r, path, w, h, 0, 1);
 }
 
 std::unique_ptr<Image> LoadCells(const std::string& path, int cellW, int cellH, int first,
@@ -49,13 +106,13 @@ std::unique_ptr<Image> LoadCells(const std::string& path, int cellW, int cellH, 
   if (cellW <= 0 || cellH <= 0 || first < 0 || count <= 0)
     throw CellFitError(path, "cell size " + std::to_string(cellW) + " x " +
                                  std::to_string(cellH) + " is not usable");
-  Picture pic = ReadPicture(path);
-  const long cells = static_cast<long>(pic.width / cellW) * (pic.height / cellH);
+  ReadResult r = ReadPicture(path);
+  const long cells = static_cast<long>(r.pic.width / cellW) * (r.pic.height / cellH);
   if (cells < static_cast<long>(first) + count)
     throw CellFitError(path, "holds " + std::to_string(cells) + " whole cells of " +
                                  std::to_string(cellW) + " x " + std::to_string(cellH) +
                                  ", needs " + std::to_string(static_cast<long>(first) + count));
-  return std::make_unique<Image>(std::move(pic), cellW, cellH, first, count);
+  return Made(r, path, cellW, cellH, first, count);
 }
 
 }  // namespace vs

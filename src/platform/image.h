@@ -65,12 +65,43 @@ class Image {
   // Where frame f lies in the picture; frames outside 0..Frames()-1 are not drawable.
   Rect FrameRect(int frame) const;
   bool HasFrame(int frame) const { return frame >= 0 && frame < count_; }
+  // For a back end that made its own copy: the pixels go, size and cells stay.
+  void DropPixels();
 
  private:
+  friend class DeferredDecoding;
+
   Picture pic_;
   int cellW_, cellH_, first_, count_;
   int handleX_ = 0, handleY_ = 0;
   int id_;
+};
+
+// Start-up opens the window before it decodes the pictures, so the window
+// shows without waiting for them. While one of these lives, LoadImage and
+// LoadCells still read every file and check all that its header tells
+// (format, size, cells) at once, but leave the pixels to Finish(). A picture
+// whose header they cannot read is decoded at once, as it is outside.
+class DeferredDecoding {
+ public:
+  DeferredDecoding();
+  ~DeferredDecoding();  // forgets whatever was not decoded
+  DeferredDecoding(const DeferredDecoding&) = delete;
+  DeferredDecoding& operator=(const DeferredDecoding&) = delete;
+
+  // Decodes every picture loaded meanwhile, in load order, handing each to
+  // the platform's Adopt(); throws AssetError naming the first one damaged.
+  void Finish();
+  // The loaders' side: `image` waits for these bytes.
+  void Add(Image& image, std::vector<std::uint8_t> bytes, const std::string& path);
+
+ private:
+  struct Pending {
+    Image* image;
+    std::vector<std::uint8_t> bytes;
+    std::string path;
+  };
+  std::vector<Pending> pending_;
 };
 
 // Loaders read through the installed platform, decode, mask where the picture

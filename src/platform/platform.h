@@ -35,6 +35,10 @@ class Platform {
   virtual void OpenWindow(const char* title, int width, int height) = 0;
   // Hands the finished frame to the back end and starts an empty one.
   void Show();
+  // Start-up hands over each picture as it decodes it, the window open: a
+  // back end that keeps its own copy (a texture) may make it now and drop
+  // the picture's pixels.
+  virtual void Adopt(Image& img) { (void)img; }
 
   // --- drawing state and commands (shared by every back end) -------------
   void SetBlend(BlendMode mode) { blend_ = mode; }

@@ -41,6 +41,8 @@ class RecordingPlatform : public Platform {
   std::vector<std::string> errors;  // ShowError messages
   std::vector<std::string> warnings;  // Warn messages
   std::vector<std::string> reads;     // every ReadFile path, in order
+  std::vector<const Image*> adopted;  // every picture handed over by Adopt()
+  int adoptedBeforeWindow = 0;        // ... of them before the window opened
 
   void OpenWindow(const char* title, int width, int height) override;
   int MouseX() override { return mouseX; }
@@ -56,6 +58,10 @@ class RecordingPlatform : public Platform {
   std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) override {
     reads.push_back(path);
     return Platform::ReadFile(path);
+  }
+  void Adopt(Image& img) override {
+    adopted.push_back(&img);
+    adoptedBeforeWindow += !windowOpen;
   }
   void ShowError(const std::string& message) override { errors.push_back(message); }
   void Warn(const std::string& message) override { warnings.push_back(message); }

@@ -71,6 +71,7 @@ SDL_Texture* SdlPlatform::TextureFor(const Image& img) {
   if (id >= textures_.size()) textures_.resize(id + 1, nullptr);
   if (!textures_[id]) {
     const Picture& pic = img.Pixels();
+    if (pic.rgba.empty()) return nullptr;  // dropped, with its texture lost
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
                                        SDL_TEXTUREACCESS_STATIC, pic.width, pic.height);
     if (!t) return nullptr;
@@ -79,6 +80,12 @@ SDL_Texture* SdlPlatform::TextureFor(const Image& img) {
     textures_[id] = t;
   }
   return textures_[id];
+}
+
+// The texture is the copy that is drawn; the decoded pixels would only double
+// the memory the pictures take.
+void SdlPlatform::Adopt(Image& img) {
+  if (TextureFor(img)) img.DropPixels();
 }
 
 void SdlPlatform::Present(const DrawList& frame) {

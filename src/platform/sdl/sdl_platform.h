@@ -17,6 +17,7 @@ class SdlPlatform : public Platform {
   ~SdlPlatform() override;
 
   void OpenWindow(const char* title, int width, int height) override;
+  void Adopt(Image& img) override;
   int MouseX() override;
   int MouseY() override;
   int TakeClicks() override;
