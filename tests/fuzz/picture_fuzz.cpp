@@ -1,7 +1,7 @@
-// Picture loading on arbitrary files: PNG or JPEG decoding, the black mask,
-// and the cutting into cells. Whatever comes back must be consistent: the
-// pixel buffer matches the size, the size is within the limits, and every
-// frame of a cut picture lies inside it.
+// Picture loading on arbitrary files: the size read from the header, PNG or
+// JPEG decoding, the black mask, and the cutting into cells. Whatever comes
+// back must be consistent: the pixel buffer matches the size, the size is
+// within the limits, and every frame of a cut picture lies inside it.
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +18,8 @@ struct Cells {
 };
 
 // The game's own cuttings and some it never asks for; the file's length
-// picks one, so a mutation that changes the length tries another.
+// picks one (and the way of loading), so a mutation that changes the length
+// tries another.
 constexpr Cells kCells[] = {{1, 1, 0, 1},       {64, 64, 0, 10},     {32, 32, 0, 256},
                             {48, 40, 3, 5},      {4096, 1, 0, 1},     {INT_MAX, INT_MAX, 0, 1},
                             {1, 1, INT_MAX, 1}};
@@ -39,8 +40,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static vs::MemoryPlatform plat;
   plat.files["gfx/picture"].assign(data, data + size);
   const Cells& c = kCells[size % std::size(kCells)];
+  // Start-up's way, the header read at once and the pixels decoded later,
+  // for half the lengths; decoded at once for the other half.
+  const bool deferred = size / std::size(kCells) % 2 == 0;
   try {
-    Check(*vs::LoadCells("gfx/picture", c.w, c.h, c.first, c.count));
+    if (deferred) {
+      vs::DeferredDecoding later;
+      auto img = vs::LoadCells("gfx/picture", c.w, c.h, c.first, c.count);
+      later.Finish();
+      Check(*img);
+    } else {
+      Check(*vs::LoadCells("gfx/picture", c.w, c.h, c.first, c.count));
+    }
   } catch (const vs::AssetError&) {
   }
   return 0;
