@@ -34,11 +34,12 @@ asan-build: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 # Long runs under the sanitizers: $(SOAK_GAMES) bot games, with every rule
-# watched; they print what was played.
+# watched, shared among $(JOBS) processes; they print what was played.
 soak: soak-games soak-kill soak-fuzz
 
 soak-games: asan-build
-	cd $(ASAN_BUILD) && $(SANITIZER_ENV) tests/play/bot_games --games $(SOAK_GAMES) --seed 100000
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) tests/play/bot_games --games $(SOAK_GAMES) --seed 100000 \
+	  --jobs $(JOBS)
 
 fuzz-build: deps
 	cmake -S . -B $(FUZZ_BUILD) -DVESSURIN_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \

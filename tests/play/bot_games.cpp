@@ -3,13 +3,18 @@
 // run each, its own scratch folder and best score); session i is seeded
 // with seed + i, so a fault names the command that plays it again.
 //
-//   bot_games [--games N] [--per-run K] [--seed S]
+//   bot_games [--games N] [--per-run K] [--seed S] [--jobs J]
 //
+// --jobs J shares the sessions among J processes (the figures are summed).
 // Exits with status 1 if any rule broke.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "bot.h"
 #include "fixtures.h"
@@ -23,10 +28,11 @@ struct Options {
   long games = 10;
   long perRun = 10;
   std::uint64_t seed = 1;
+  long jobs = 1;
 };
 
 [[noreturn]] void Usage() {
-  std::fprintf(stderr, "usage: bot_games [--games N] [--per-run K] [--seed S]\n");
+  std::fprintf(stderr, "usage: bot_games [--games N] [--per-run K] [--seed S] [--jobs J]\n");
   std::exit(2);
 }
 
@@ -41,6 +47,7 @@ Options Parse(int argc, char** argv) {
     if (a == "--games") o.games = static_cast<long>(v);
     else if (a == "--per-run" && v > 0) o.perRun = static_cast<long>(v);
     else if (a == "--seed") o.seed = v;
+    else if (a == "--jobs" && v > 0 && v <= 64) o.jobs = static_cast<long>(v);
     else Usage();
   }
   return o;
@@ -51,7 +58,12 @@ struct Totals {
   std::int64_t frames = 0;
   long faults = 0;
 
-  void Add(const vs::PlayFigures& f, int frames_) {
+  void Add(const Totals& t) {
+    Add(t.play, t.frames);
+    faults += t.faults;
+  }
+
+  void Add(const vs::PlayFigures& f, std::int64_t frames_) {
     play.games += f.games;
     play.moves += f.moves;
     play.clearings += f.clearings;
@@ -87,18 +99,60 @@ void Session(std::uint64_t seed, int games, Totals& totals) {
   std::fflush(stdout);
 }
 
+// The sessions whose index is `job` modulo `jobs`.
+Totals Play(const Options& o, long job, long jobs) {
+  Totals totals;
+  long left = o.games;
+  for (long i = 0; left > 0; ++i) {
+    const long games = std::min(left, o.perRun);
+    if (i % jobs == job) Session(o.seed + static_cast<std::uint64_t>(i), static_cast<int>(games), totals);
+    left -= games;
+  }
+  return totals;
+}
+
+// Each job plays its share in a child process and sends back its totals.
+Totals PlayInParallel(const Options& o) {
+  std::vector<std::pair<pid_t, int>> children;
+  for (long job = 0; job < o.jobs; ++job) {
+    int fds[2];
+    if (pipe(fds) != 0) std::exit(2);
+    const pid_t pid = fork();
+    if (pid < 0) std::exit(2);
+    if (pid == 0) {
+      close(fds[0]);
+      const Totals t = Play(o, job, o.jobs);
+      const bool sent = write(fds[1], &t, sizeof t) == static_cast<ssize_t>(sizeof t);
+      std::fflush(stdout);
+      _exit(sent ? 0 : 2);
+    }
+    close(fds[1]);
+    children.push_back({pid, fds[0]});
+  }
+  Totals totals;
+  for (auto [pid, fd] : children) {
+    Totals t;
+    int status = 0;
+    const bool got = read(fd, &t, sizeof t) == static_cast<ssize_t>(sizeof t);
+    close(fd);
+    waitpid(pid, &status, 0);
+    if (got && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+      totals.Add(t);
+    } else {
+      // A sanitizer report ends the process that made it, and it said why.
+      std::printf("FAULT: a job died (status %d) before it reported\n", status);
+      ++totals.faults;
+    }
+  }
+  return totals;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const Options o = Parse(argc, argv);
   const auto start = std::chrono::steady_clock::now();
-  Totals totals;
-  long left = o.games;
-  for (std::uint64_t seed = o.seed; left > 0; ++seed) {
-    const long games = std::min(left, o.perRun);
-    Session(seed, static_cast<int>(games), totals);
-    left -= games;
-  }
+  const Totals totals = o.jobs > 1 ? PlayInParallel(o) : Play(o, 0, 1);
   const double secs =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const vs::PlayFigures& p = totals.play;
