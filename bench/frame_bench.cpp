@@ -114,7 +114,9 @@ void BM_ClearLargeGroup(benchmark::State& st) {
 }
 BENCHMARK(BM_ClearLargeGroup);
 
-// Decoding every picture and the font, as start-up does before the window opens.
+// Start-up: reading every picture and the font, then decoding the pixels
+// (most of the time, on worker threads). Wall-clock time, with the CPU time
+// of all the process's threads beside it.
 void BM_StartupLoads(benchmark::State& st) {
   RecordingPlatform plat;
   TempDir dir;
@@ -125,7 +127,7 @@ void BM_StartupLoads(benchmark::State& st) {
   }
   ResetGlobals();
 }
-BENCHMARK(BM_StartupLoads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupLoads)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace
 }  // namespace vs

@@ -30,8 +30,6 @@ CellFitError::CellFitError(const std::string& path, const std::string& why)
 
 namespace {
 
-DeferredDecoding* active = nullptr;
-
 Picture Decode(const std::vector<std::uint8_t>& bytes, const std::string& path) {
   Picture pic = DecodePicture(bytes, path);
   MaskBlack(pic);
@@ -50,7 +48,7 @@ ReadResult ReadPicture(const std::string& path) {
   auto bytes = Plat().ReadFile(path);
   if (!bytes) throw AssetError("cannot use picture " + path + ": " + Plat().ReadError());
   ReadResult r;
-  const auto size = active ? PeekPictureSize(*bytes) : std::nullopt;
+  const auto size = DeferredDecoding::Active() ? PeekPictureSize(*bytes) : std::nullopt;
   if (size && WithinLimits(size->width, size->height)) {
     r.pic.width = static_cast<int>(size->width);
     r.pic.height = static_cast<int>(size->height);
@@ -65,35 +63,13 @@ ReadResult ReadPicture(const std::string& path) {
 std::unique_ptr<Image> Made(ReadResult& r, const std::string& path, int cellW, int cellH,
                             int first, int count) {
   auto img = std::make_unique<Image>(std::move(r.pic), cellW, cellH, first, count);
-  if (r.deferred) active->Add(*img, std::move(r.bytes), path);
+  if (r.deferred) DeferredDecoding::Active()->Add(*img, std::move(r.bytes), path);
   return img;
 }
 
 }  // namespace
 
 void Image::DropPixels() { std::vector<std::uint8_t>().swap(pic_.rgba); }
-
-DeferredDecoding::DeferredDecoding() { active = this; }
-
-DeferredDecoding::~DeferredDecoding() {
-  if (active == this) active = nullptr;
-}
-
-void DeferredDecoding::Add(Image& image, std::vector<std::uint8_t> bytes, const std::string& path) {
-  pending_.push_back(Pending{&image, std::move(bytes), path});
-}
-
-void DeferredDecoding::Finish() {
-  for (Pending& p : pending_) {
-    Picture pic = Decode(p.bytes, p.path);
-    if (pic.width != p.image->pic_.width || pic.height != p.image->pic_.height)
-      FailPicture(p.path, "damaged (its header and its pixels disagree on its size)");
-    p.image->pic_ = std::move(pic);
-    std::vector<std::uint8_t>().swap(p.bytes);
-    Plat().Adopt(*p.image);
-  }
-  pending_.clear();
-}
 
 std::unique_ptr<Image> LoadImage(const std::string& path) {
   ReadResult r = ReadPicture(path);

@@ -89,10 +89,12 @@ class DeferredDecoding {
   DeferredDecoding(const DeferredDecoding&) = delete;
   DeferredDecoding& operator=(const DeferredDecoding&) = delete;
 
-  // Decodes every picture loaded meanwhile, in load order, handing each to
-  // the platform's Adopt(); throws AssetError naming the first one damaged.
+  // Decodes every picture loaded meanwhile, on worker threads, and hands
+  // each to the platform's Adopt() on this thread in load order; throws
+  // AssetError naming the first damaged one in that order.
   void Finish();
-  // The loaders' side: `image` waits for these bytes.
+  // The loaders' side: the one alive, if any, and `image` waiting for `bytes`.
+  static DeferredDecoding* Active();
   void Add(Image& image, std::vector<std::uint8_t> bytes, const std::string& path);
 
  private:
