@@ -93,8 +93,8 @@ class RecordKill : public GameTest {
   }
   ~RecordKill() override { munmap(progress, sizeof(Progress)); }
 
-  // Starts a child saving from `from`, kills it `delayUs` after its first
-  // save began, and returns whether it was still saving when the kill came.
+  // Starts a child saving from `from` and kills it `delayUs` after its first
+  // save began; false when it ended on its own, a save having failed.
   bool KillAfter(int from, long delayUs) {
     progress->started = progress->saved = progress->failed = 0;
     const pid_t pid = fork();
@@ -115,8 +115,8 @@ class RecordKill : public GameTest {
 };
 
 // "Once one existed" means: once a save has returned in some child, or the
-// file has been seen after an earlier kill. Before that a first save may be
-// cut short, and no file is as good as a file.
+// file has been seen after an earlier kill. Before that the very first save
+// may be cut short and leave no file, which reads as no best score yet.
 TEST_F(RecordKill, EveryKillLeavesAWholeFileWithAValueThatWasWritten) {
   const unsigned long kills = EnvNumber("VESSURIN_KILLS", 100);
   const unsigned long seed = EnvNumber("VESSURIN_KILL_SEED", std::random_device{}());
