@@ -22,9 +22,6 @@ class MemoryPlatform : public Platform {
     if (it == files.end()) return std::nullopt;
     return it->second;
   }
-  bool WriteFile(const std::string&, const std::vector<std::uint8_t>&, std::string*) override {
-    return false;
-  }
 
   void OpenWindow(const char*, int, int) override {}
   int MouseX() override { return 0; }
