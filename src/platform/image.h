@@ -53,6 +53,8 @@ class Image {
   // Frames are cells first, first + 1, ... numbered row by row.
   Image(Picture pic, int cellW, int cellH, int first, int count);
 
+  // Images with the same id show the same pixels: a back end may keep one
+  // copy (one texture) for all of them.
   int Id() const { return id_; }
   int CellW() const { return cellW_; }
   int CellH() const { return cellH_; }

@@ -1,5 +1,7 @@
 // The real program: the SDL2 back end, with its files found from where the
 // program itself lies, wherever it is started from.
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -39,6 +41,10 @@ vs::Folders FindFolders() {
 }  // namespace
 
 int main(int, char**) {
+  // The decoded pictures are freed as soon as they are textures. In mappings
+  // of their own they go back to the system at once, rather than raising
+  // the heap (and the program's peak memory) by the largest of them.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
   vs::SdlPlatform platform;
   platform.SetFolders(FindFolders());
   vs::InstallPlatform(&platform);
