@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game against a bare SDL2 loop, both on one private Xvfb display, several
 # runs each, alternating; prints the medians as a Markdown table with the
-# targets, and ends with status 1 if one is missed.
+# targets, and ends with status 1 if one is missed (or a run fails).
 #   - time to window: from exec to the window mapped (bench/map_timer);
 #   - CPU: share of one core from /proc/PID/stat over a few seconds, on the
 #     settled menu, while the board fills, and on the board at rest with the
@@ -18,16 +18,7 @@ for f in vessurin bench/bare_loop bench/map_timer; do
   [ -x "$build/$f" ] || { echo "no $build/$f: build first (make build)" >&2; exit 2; }
 done
 
-work=$(mktemp -d /tmp/vessurin-bench-XXXXXX)
-xvfb_pid=""
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-source "$here/../tests/window/xvfb.sh"
+source "$here/../tests/window/harness.sh"  # $work, $game_pid, the display, cleanup
 
 # A private copy, so no best score ever lands in the build folder.
 mkdir -p "$work/game"
@@ -46,12 +37,17 @@ cpu_share() {  # pid seconds -> percent of one core
 }
 peak_mb() { awk '/^VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
 
-launch() {  # program -> sets pid, ttw (ms)
+launch() {  # program -> sets game_pid, ttw (ms)
   local out
-  out=$("$build/bench/map_timer" "$1" 2>>"$work/programs.log") || { echo "FAIL: $1 mapped no window" >&2; exit 2; }
-  read -r pid ttw <<<"$out"
+  out=$("$build/bench/map_timer" "$1" 2>>"$work/programs.log") || fail "$1 mapped no window"
+  read -r game_pid ttw <<<"$out"
 }
-finish() { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=""; }
+# The program is map_timer's child, not this shell's: watch it go.
+finish() {
+  kill "$game_pid" 2>/dev/null
+  for _ in $(seq 1 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.05; done
+  game_pid=""
+}
 
 declare -A fig
 add() { fig[$1]+="$2 "; }
@@ -60,8 +56,8 @@ run_bare() {
   launch "$build/bench/bare_loop"
   add bare_ttw "$ttw"
   sleep 4
-  add bare_cpu "$(cpu_share "$pid" 5)"
-  add bare_mem "$(peak_mb "$pid")"
+  add bare_cpu "$(cpu_share "$game_pid" 5)"
+  add bare_mem "$(peak_mb "$game_pid")"
   finish
 }
 
@@ -69,22 +65,22 @@ run_game() {
   local win
   launch "$work/game/vessurin"
   add game_ttw "$ttw"
-  win=$(wait_for_window Vessurin 60) || { echo "FAIL: no Vessurin window" >&2; exit 2; }
+  win=$(wait_for_window Vessurin 60) || fail "no Vessurin window"
   sleep 4                                   # the intro and the menu take 2.4 s
-  add menu_cpu "$(cpu_share "$pid" 5)"
+  add menu_cpu "$(cpu_share "$game_pid" 5)"
   xdotool mousemove --window "$win" 500 530 click 1   # SPIEL STARTEN
   sleep 3                                   # the fill begins 3 s after the click
-  add fill_cpu "$(cpu_share "$pid" 3)"
+  add fill_cpu "$(cpu_share "$game_pid" 3)"
   sleep 3                                   # its last token lands 6.9 s after the click
-  add rest_cpu "$(cpu_share "$pid" 5)"      # the mouse rests over a token
-  add game_mem "$(peak_mb "$pid")"
+  add rest_cpu "$(cpu_share "$game_pid" 5)"      # the mouse rests over a token
+  add game_mem "$(peak_mb "$game_pid")"
   finish
 }
 
 median() { tr ' ' '\n' <<<"${fig[$1]}" | grep . | sort -g | awk '{ v[NR] = $1 } END {
   if (NR % 2) print v[(NR + 1) / 2]; else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-start_xvfb || { echo "cannot start Xvfb" >&2; exit 2; }
+start_xvfb || fail "cannot start Xvfb"
 # One run of each unmeasured: the first GL program on a fresh display pays
 # for loading the driver from disk.
 launch "$build/bench/bare_loop"; finish
