@@ -82,6 +82,8 @@ struct Stretch {
   int frames;
 };
 
+void PrintTo(const Stretch& s, std::ostream* os) { *os << s.name; }
+
 class GameFrameAllocation : public GameRun, public ::testing::WithParamInterface<Stretch> {
  public:
   GameFrameAllocation() { plat.sleeps.reserve(1 << 15); }

@@ -56,6 +56,8 @@ struct Change {
   void (*apply)(DrawCmd&);
 };
 
+void PrintTo(const Change& c, std::ostream* os) { *os << c.name; }
+
 class FrameGateChange : public ::testing::TestWithParam<Change> {};
 
 // Any one field of any one command makes a different picture.
