@@ -16,11 +16,12 @@ SOAK_KILLS ?= 1000
 run: build
 	$(BUILD)/vessurin
 
-# The sanitizer build runs every test but the real window and the package,
-# which are the normal build's.
+# The sanitizer build runs the test programs; the real window, the package
+# and the art generator under LeakSanitizer are the normal build's.
 test: build asan-build fuzz-build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -E '^(window|package)[.]'
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) \
+	  -E '^(window[.]|package[.]|art[.]no_leaks$$)'
 	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 build: deps
@@ -31,7 +32,7 @@ asan-build: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer" \
 	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests art_tests play_tests bot_games
 
 # Long runs under the sanitizers: $(SOAK_GAMES) bot games, with every rule
 # watched, shared among $(JOBS) processes; they print what was played.
