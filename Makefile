@@ -16,12 +16,12 @@ SOAK_KILLS ?= 1000
 run: build
 	$(BUILD)/vessurin
 
-# The sanitizer build runs the test programs; the real window, the package
-# and the art generator under LeakSanitizer are the normal build's.
+# The sanitizer build runs the test programs; the real window, the package,
+# the benchmarks and the art generator under LeakSanitizer are the normal build's.
 test: build asan-build fuzz-build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) \
-	  -E '^(window[.]|package[.]|art[.]no_leaks$$)'
+	  -E '^(window[.]|package[.]|bench[.]|art[.]no_leaks$$)'
 	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 build: deps
