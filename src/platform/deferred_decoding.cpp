@@ -6,6 +6,7 @@
 
 #include "platform/decoders.h"
 #include "platform/image.h"
+#include "platform/picture_header.h"
 #include "platform/platform.h"
 
 namespace vs {
@@ -18,8 +19,23 @@ DeferredDecoding* active = nullptr;
 struct Slot {
   bool done = false;
   Picture pic;
+  Picture dense;
   std::exception_ptr error;
 };
+
+Picture Decoded(const std::vector<std::uint8_t>& bytes, const std::string& path) {
+  Picture pic = DecodePicture(bytes, path);
+  MaskBlack(pic);
+  return pic;
+}
+
+void CheckDenseSize(const Image& img, const std::string& path, long w, long h) {
+  const Picture& base = img.Pixels();
+  if (w != 2L * base.width || h != 2L * base.height)
+    FailPicture(DensePath(path), "is " + std::to_string(w) + " x " + std::to_string(h) +
+                                     " pixels, not twice the " + std::to_string(base.width) +
+                                     " x " + std::to_string(base.height) + " of " + path);
+}
 
 }  // namespace
 
@@ -32,7 +48,23 @@ DeferredDecoding::~DeferredDecoding() {
 DeferredDecoding* DeferredDecoding::Active() { return active; }
 
 void DeferredDecoding::Add(Image& image, std::vector<std::uint8_t> bytes, const std::string& path) {
-  pending_.push_back(Pending{&image, std::move(bytes), path});
+  pending_.push_back(Pending{&image, std::move(bytes), path, {}});
+}
+
+// The dense copies are read once the window is open, since only then does
+// the back end know whether it draws them; their headers are checked here,
+// in load order, before any decoding.
+void DeferredDecoding::ReadDense(const std::vector<std::size_t>& first) {
+  for (std::size_t i = 0; i < pending_.size(); ++i) {
+    if (first[i] != i) continue;
+    Pending& p = pending_[i];
+    const std::string path = DensePath(p.path);
+    auto bytes = Plat().ReadFile(path);
+    if (!bytes) FailPicture(path, Plat().ReadError());
+    if (const auto size = PeekPictureSize(*bytes))
+      CheckDenseSize(*p.image, p.path, size->width, size->height);
+    p.denseBytes = std::move(*bytes);
+  }
 }
 
 // Decoding is nearly all of start-up's work, and the pictures do not depend
@@ -48,6 +80,8 @@ void DeferredDecoding::Finish() {
     for (std::size_t j = 0; j < i && first[i] == i; ++j)
       if (pending_[j].bytes == pending_[i].bytes) first[i] = j;
   }
+  const bool dense = Plat().ArtScale() > 1;
+  if (dense) ReadDense(first);
   std::vector<Slot> slots(n);
   std::mutex m;
   std::condition_variable cv;
@@ -67,13 +101,15 @@ void DeferredDecoding::Finish() {
       }
       Slot s;
       try {
-        s.pic = DecodePicture(pending_[i].bytes, pending_[i].path);
-        MaskBlack(s.pic);
+        const Pending& p = pending_[i];
+        s.pic = Decoded(p.bytes, p.path);
+        if (!p.denseBytes.empty()) s.dense = Decoded(p.denseBytes, DensePath(p.path));
       } catch (...) {
         s.error = std::current_exception();
       }
       std::lock_guard<std::mutex> lock(m);
       slots[i].pic = std::move(s.pic);
+      slots[i].dense = std::move(s.dense);
       slots[i].error = s.error;
       slots[i].done = true;
       cv.notify_all();
@@ -111,9 +147,15 @@ void DeferredDecoding::Finish() {
     const bool sharedLater =
         std::any_of(first.begin() + static_cast<long>(i) + 1, first.end(),
                     [&](std::size_t f) { return f == first[i]; });
+    if (dense) {
+      CheckDenseSize(*p.image, p.path, s.dense.width, s.dense.height);
+      p.image->dense_ = sharedLater ? s.dense : std::move(s.dense);
+      p.image->pixelScale_ = 2;
+    }
     p.image->pic_ = sharedLater ? s.pic : std::move(s.pic);
     p.image->id_ = pending_[first[i]].image->id_;
     std::vector<std::uint8_t>().swap(p.bytes);
+    std::vector<std::uint8_t>().swap(p.denseBytes);
     Plat().Adopt(*p.image);
     {
       std::lock_guard<std::mutex> lock(m);

@@ -69,7 +69,16 @@ std::unique_ptr<Image> Made(ReadResult& r, const std::string& path, int cellW, i
 
 }  // namespace
 
-void Image::DropPixels() { std::vector<std::uint8_t>().swap(pic_.rgba); }
+void Image::DropPixels() {
+  std::vector<std::uint8_t>().swap(pic_.rgba);
+  std::vector<std::uint8_t>().swap(dense_.rgba);
+}
+
+std::string DensePath(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::size_t at = slash == std::string::npos ? 0 : slash + 1;
+  return path.substr(0, at) + "2x/" + path.substr(at);
+}
 
 std::unique_ptr<Image> LoadImage(const std::string& path) {
   ReadResult r = ReadPicture(path);

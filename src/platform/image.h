@@ -62,18 +62,26 @@ class Image {
   int HandleX() const { return handleX_; }
   int HandleY() const { return handleY_; }
   const Picture& Pixels() const { return pic_; }
+  // The same picture drawn at twice the size, for dense screens: empty
+  // unless start-up loaded it. Cells, handles and sizes stay those of the
+  // 1x picture; a back end drawing from it doubles the source rectangles.
+  const Picture& DensePixels() const { return dense_; }
+  int PixelScale() const { return pixelScale_; }  // 2 once a dense copy came
 
   void CentreHandle();
   // Where frame f lies in the picture; frames outside 0..Frames()-1 are not drawable.
   Rect FrameRect(int frame) const;
   bool HasFrame(int frame) const { return frame >= 0 && frame < count_; }
-  // For a back end that made its own copy: the pixels go, size and cells stay.
+  // For a back end that made its own copy: the pixels (both copies) go,
+  // size, cells and pixel scale stay.
   void DropPixels();
 
  private:
   friend class DeferredDecoding;
 
   Picture pic_;
+  Picture dense_;
+  int pixelScale_ = 1;
   int cellW_, cellH_, first_, count_;
   int handleX_ = 0, handleY_ = 0;
   int id_;
@@ -93,7 +101,10 @@ class DeferredDecoding {
 
   // Decodes every picture loaded meanwhile, on worker threads, and hands
   // each to the platform's Adopt() on this thread in load order; throws
-  // AssetError naming the first damaged one in that order.
+  // AssetError naming the first damaged one in that order. Where the
+  // platform draws the twice-size art (ArtScale() 2), each picture's dense
+  // copy from gfx/2x/ is read, checked and decoded with it, and a missing
+  // or damaged one fails the same way.
   void Finish();
   // The loaders' side: the one alive, if any, and `image` waiting for `bytes`.
   static DeferredDecoding* Active();
@@ -104,9 +115,15 @@ class DeferredDecoding {
     Image* image;
     std::vector<std::uint8_t> bytes;
     std::string path;
+    std::vector<std::uint8_t> denseBytes;  // empty unless the dense art is drawn
   };
+  void ReadDense(const std::vector<std::size_t>& first);
   std::vector<Pending> pending_;
 };
+
+// Where the twice-size copy of a picture lies: gfx/2x/token.png for
+// gfx/token.png.
+std::string DensePath(const std::string& path);
 
 // Loaders read through the installed platform, decode, mask where the picture
 // has no alpha, and throw AssetError naming the file on any failure.

@@ -39,6 +39,10 @@ class Platform {
   // back end that keeps its own copy (a texture) may make it now and drop
   // the picture's pixels.
   virtual void Adopt(Image& img) { (void)img; }
+  // 2 when the window's drawable is dense enough for the twice-size art
+  // (known once the window is open): start-up then loads it too. The game
+  // draws in its own coordinates either way.
+  virtual int ArtScale() const { return 1; }
 
   // --- drawing state and commands (shared by every back end) -------------
   void SetBlend(BlendMode mode) { blend_ = mode; }

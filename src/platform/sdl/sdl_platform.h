@@ -1,13 +1,14 @@
-// The SDL2 back end: the real window, renderer, input and clock.
+// The SDL2 back end: the real window, its presentation, input and clock.
 #pragma once
 
 #include <SDL.h>
 
-#include <vector>
+#include <memory>
 
-#include "platform/frame_gate.h"
 #include "platform/platform.h"
 #include "platform/program_clock.h"
+#include "platform/screen_fit.h"
+#include "platform/sdl/presenter.h"
 
 namespace vs {
 
@@ -18,6 +19,7 @@ class SdlPlatform : public Platform {
 
   void OpenWindow(const char* title, int width, int height) override;
   void Adopt(Image& img) override;
+  int ArtScale() const override { return artScale_; }
   int MouseX() override;
   int MouseY() override;
   int TakeClicks() override;
@@ -33,18 +35,23 @@ class SdlPlatform : public Platform {
   void Present(const DrawList& frame) override;
 
  private:
+  void StartVideo();
+  void CreateWindow(const char* title, Extent game);
+  void ChoosePresenter(Extent game);
   void Service();  // drains the event queue into the input state
   void Handle(const SDL_Event& e);
   void HandleWindowEvent(const SDL_WindowEvent& e);
-  SDL_Texture* TextureFor(const Image& img);
+  Extent WindowSize() const;  // in points
+  void Remap();  // the window's size may have changed
   void Shutdown();
 
   ProgramClock clock_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  std::vector<SDL_Texture*> textures_;  // by Image::Id(), made on first draw
-  FrameGate gate_;  // skips frames that would show what is already there
-  int mouseX_ = 0, mouseY_ = 0;
+  std::unique_ptr<Presenter> presenter_;
+  Extent game_;
+  ScreenMap map_;  // window points to game coordinates
+  int artScale_ = 1;
+  int mouseX_ = 0, mouseY_ = 0;  // in game coordinates
   int clicks_ = 0;
   bool closeRequested_ = false;
   bool escapePressed_ = false;  // a press since the last EscapeHeld()

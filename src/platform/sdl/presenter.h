@@ -1,0 +1,47 @@
+// How a finished frame reaches the window. Two ways, chosen when the window
+// opens (sdl_window.cpp): through SDL's renderer, redrawing the whole frame
+// whenever it changed, for a real GPU; or drawn in software onto a canvas,
+// repainting only the tiles whose draws changed, where the only GL is a
+// rasteriser on the CPU and every full frame would cost a core.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "platform/draw_list.h"
+#include "platform/screen_fit.h"
+
+namespace vs {
+
+class Image;
+
+class Presenter {
+ public:
+  virtual ~Presenter() = default;
+  // Makes the picture's texture; false when that failed.
+  virtual bool Adopt(const Image& img) = 0;
+  virtual void Present(const DrawList& frame) = 0;
+  // The window's contents are lost or stale: the next frame repaints it all.
+  virtual void Invalidate() = 0;
+  // Pixels the game's screen is drawn into.
+  virtual Extent Drawable() const = 0;
+  // Whether the twice-size art may be drawn from (the canvas of the
+  // software way is the game's own size, so it never is).
+  virtual bool DrawsDense() const = 0;
+};
+
+// Takes the renderer over.
+std::unique_ptr<Presenter> MakeRendererPresenter(SDL_Renderer* renderer, Extent game);
+// Nothing when the window has no surface to draw onto.
+std::unique_ptr<Presenter> MakeSurfacePresenter(SDL_Window* window, Extent game);
+
+// The picture's texture for `renderer`: from the dense pixels when asked and
+// present, in `format` (the canvas's, so blits take SDL's fast paths).
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, const Image& img, bool dense, Uint32 format);
+// One draw, the game's coordinates scaled by (sx, sy) to the target's pixels;
+// the texture is the one made for c.image, k times the 1x picture's size.
+void RenderCmd(SDL_Renderer* renderer, SDL_Texture* t, const DrawCmd& c, float sx, float sy,
+               int k);
+
+}  // namespace vs

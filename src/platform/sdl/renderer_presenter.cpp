@@ -1,0 +1,69 @@
+// Frames through SDL's renderer: the whole frame drawn again whenever it
+// differs from the one on screen, scaled from the game's coordinates to
+// the drawable. Cheap on a GPU, whatever changed.
+#include <vector>
+
+#include "platform/frame_gate.h"
+#include "platform/image.h"
+#include "platform/sdl/presenter.h"
+
+namespace vs {
+
+namespace {
+
+class RendererPresenter : public Presenter {
+ public:
+  RendererPresenter(SDL_Renderer* renderer, Extent game) : renderer_(renderer), game_(game) {}
+  ~RendererPresenter() override {
+    for (SDL_Texture* t : textures_)
+      if (t) SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(renderer_);
+  }
+
+  bool Adopt(const Image& img) override { return TextureFor(img) != nullptr; }
+
+  void Present(const DrawList& frame) override {
+    if (!gate_.NeedsPresent(frame)) return;
+    const Extent out = Drawable();
+    const float sx = static_cast<float>(out.w) / static_cast<float>(game_.w);
+    const float sy = static_cast<float>(out.h) / static_cast<float>(game_.h);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    for (const DrawCmd& c : frame.Cmds()) {
+      if (!c.image->HasFrame(c.frame)) continue;
+      if (SDL_Texture* t = TextureFor(*c.image)) RenderCmd(renderer_, t, c, sx, sy, c.image->PixelScale());
+    }
+    SDL_RenderPresent(renderer_);
+  }
+
+  void Invalidate() override { gate_.Invalidate(); }
+
+  Extent Drawable() const override {
+    Extent e;
+    if (SDL_GetRendererOutputSize(renderer_, &e.w, &e.h) != 0) return game_;
+    return e;
+  }
+
+  bool DrawsDense() const override { return true; }
+
+ private:
+  SDL_Texture* TextureFor(const Image& img) {
+    const auto id = static_cast<std::size_t>(img.Id());
+    if (id >= textures_.size()) textures_.resize(id + 1, nullptr);
+    if (!textures_[id]) textures_[id] = MakeTexture(renderer_, img, true, SDL_PIXELFORMAT_RGBA32);
+    return textures_[id];
+  }
+
+  SDL_Renderer* renderer_;
+  Extent game_;
+  std::vector<SDL_Texture*> textures_;  // by Image::Id(), made on first draw
+  FrameGate gate_;  // skips frames that would show what is already there
+};
+
+}  // namespace
+
+std::unique_ptr<Presenter> MakeRendererPresenter(SDL_Renderer* renderer, Extent game) {
+  return std::make_unique<RendererPresenter>(renderer, game);
+}
+
+}  // namespace vs
