@@ -23,6 +23,8 @@ class RecordingPlatform : public Platform {
   bool escape = false;
   bool closeRequested = false;
   std::uint64_t wallClock = 0;
+  // What the window's drawable calls for: 2 stands for a dense display.
+  int artScale = 1;
   // Values RandInt hands out before falling back to the seeded generator.
   std::deque<int> scriptedInts;
 
@@ -45,6 +47,7 @@ class RecordingPlatform : public Platform {
   int adoptedBeforeWindow = 0;        // ... of them before the window opened
 
   void OpenWindow(const char* title, int width, int height) override;
+  int ArtScale() const override { return artScale; }
   int MouseX() override { return mouseX; }
   int MouseY() override { return mouseY; }
   int TakeClicks() override;

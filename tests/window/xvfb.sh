@@ -17,11 +17,12 @@ wait_for_window() {  # title, seconds -> prints the window id
 has_window() { xwininfo -root -tree 2>/dev/null | grep -qF "\"$1\":"; }
 
 # The server picks a free display itself and tells which (-displayfd): tests
-# started side by side by ctest -j never race for the same number.
+# started side by side by ctest -j never race for the same number. The screen
+# is 1280 x 1024 unless XVFB_SCREEN gives another size (WxH).
 start_xvfb() {
   local fifo="$work/xvfb.display" n=""
   mkfifo "$fifo" || return 1
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024}x24" -nolisten tcp 3>"$fifo" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   read -r -t 30 n <"$fifo"
   [ -n "$n" ] || { kill "$xvfb_pid" 2>/dev/null; xvfb_pid=""; return 1; }

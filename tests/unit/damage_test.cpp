@@ -1,0 +1,159 @@
+#include "platform/damage.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "platform/image.h"
+
+namespace vs {
+namespace {
+
+// w x h cells, `frames` of them side by side.
+Image Sprite(int w, int h, bool centred, int frames = 1) {
+  Picture pic;
+  pic.width = w * frames;
+  pic.height = h;
+  pic.rgba.assign(static_cast<std::size_t>(w) * frames * h * 4, 255);
+  Image img(std::move(pic), w, h, 0, frames);
+  if (centred) img.CentreHandle();
+  return img;
+}
+
+class DamageTest : public ::testing::Test {
+ protected:
+  DrawCmd At(float x, float y, float alpha = 1.0f, float rotation = 0.0f) const {
+    return DrawCmd{&token, 0, x, y, alpha, rotation, BlendMode::Alpha};
+  }
+  DrawCmd Background() const { return DrawCmd{&bg, 0, 0, 0, 1, 0, BlendMode::Solid}; }
+  const std::vector<Box>& Update(std::initializer_list<DrawCmd> cmds) {
+    list.Clear();
+    for (const DrawCmd& c : cmds) list.Add(c);
+    damage.Update(list);
+    return damage.Rects();
+  }
+  static bool Covers(const std::vector<Box>& rects, const Box& b) {
+    // Every pixel of b lies in some rectangle.
+    for (int y = b.y0; y < b.y1; ++y)
+      for (int x = b.x0; x < b.x1; ++x) {
+        bool in = false;
+        for (const Box& r : rects) in = in || (x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1);
+        if (!in) return false;
+      }
+    return true;
+  }
+
+  Image bg = Sprite(1024, 768, false);
+  Image token = Sprite(64, 64, false, 2);
+  DrawList list;
+  Damage damage;
+};
+
+TEST_F(DamageTest, FirstFrameAndLostContentsRepaintEverythingAStillFrameNothing) {
+  EXPECT_TRUE(Covers(Update({Background(), At(100, 100)}), Box{0, 0, 1024, 768}));
+  EXPECT_TRUE(Update({Background(), At(100, 100)}).empty());
+  damage.Invalidate();
+  EXPECT_TRUE(Covers(Update({Background(), At(100, 100)}), Box{0, 0, 1024, 768}));
+}
+
+TEST_F(DamageTest, EachKindOfChangeRepaintsWhereTheDrawWasAndIsNowOnly) {
+  struct Case {
+    const char* what;
+    DrawCmd before, after;
+  } cases[] = {
+      {"moved", At(100, 100), At(300, 500)},
+      {"faded", At(100, 100), At(100, 100, 0.5f)},
+      {"turned", At(100, 100), At(100, 100, 1.0f, 30.0f)},
+      {"other frame", At(100, 100), DrawCmd{&token, 1, 100, 100, 1, 0, BlendMode::Alpha}},
+      {"blend", At(100, 100), DrawCmd{&token, 0, 100, 100, 1, 0, BlendMode::Solid}},
+  };
+  for (const Case& c : cases) {
+    damage.Invalidate();
+    Update({Background(), c.before, At(800, 600)});
+    const auto& rects = Update({Background(), c.after, At(800, 600)});
+    EXPECT_TRUE(Covers(rects, DrawBounds(c.before))) << c.what;
+    EXPECT_TRUE(Covers(rects, DrawBounds(c.after))) << c.what;
+    for (const Box& r : rects)
+      EXPECT_FALSE(r.Overlaps(DrawBounds(At(800, 600)))) << c.what << ": the still token repainted";
+  }
+}
+
+TEST_F(DamageTest, TwoOverlappingDrawsSwappingPlaceInTheOrderRepaintTheOverlap) {
+  Update({Background(), At(100, 100), At(130, 100)});
+  EXPECT_TRUE(Covers(Update({Background(), At(130, 100), At(100, 100)}), Box{130, 100, 164, 164}));
+}
+
+TEST_F(DamageTest, AFallingColumnIsOneTallRectangle) {
+  Update({Background(), At(96, 0), At(96, 64), At(96, 128)});
+  const auto& rects = Update({Background(), At(96, 10), At(96, 74), At(96, 138)});
+  ASSERT_EQ(rects.size(), 1u);
+  EXPECT_TRUE(Covers(rects, Box{95, 0, 161, 203}));
+}
+
+TEST_F(DamageTest, ATurnedDrawBoundsItsTurnedCorners) {
+  Image centred = Sprite(64, 64, true);
+  const Box b = DrawBounds(DrawCmd{&centred, 0, 500, 400, 1, 45, BlendMode::Alpha});
+  // The diagonal of a 64-pixel square is 90.5 pixels.
+  EXPECT_LE(b.x0, 500 - 45);
+  EXPECT_GE(b.x1, 500 + 45);
+  EXPECT_LE(b.y0, 400 - 45);
+  EXPECT_GE(b.y1, 400 + 45);
+}
+
+// The promise the software presenter relies on: painting only the damaged
+// rectangles over the last frame's pixels gives exactly the pixels of
+// painting the new frame whole. Pixels here hold the last draw covering them
+// (its bounds), which is what z-order and overlap come down to.
+class Canvas {
+ public:
+  void Paint(const DrawList& frame, const Box& area) {
+    for (int y = area.y0; y < area.y1; ++y)
+      for (int x = area.x0; x < area.x1; ++x) px_[y * 1024 + x] = -1;
+    for (std::size_t i = 0; i < frame.Size(); ++i) {
+      Box b = DrawBounds(frame[i]);
+      b = Box{std::max(b.x0, area.x0), std::max(b.y0, area.y0), std::min(b.x1, area.x1),
+              std::min(b.y1, area.y1)};
+      const int id = Id(frame[i]);
+      for (int y = b.y0; y < b.y1; ++y)
+        for (int x = b.x0; x < b.x1; ++x) px_[y * 1024 + x] = id;
+    }
+  }
+  bool operator==(const Canvas&) const = default;
+
+ private:
+  static int Id(const DrawCmd& c) {
+    return static_cast<int>(c.x * 7919 + c.y * 104729 + c.alpha * 1000 + c.rotation * 31) ^ c.frame;
+  }
+  std::vector<int> px_ = std::vector<int>(1024 * 768, -1);
+};
+
+TEST_F(DamageTest, RepaintingTheRectanglesGivesTheWholeFrame) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> pos(-40, 1000);
+  std::vector<DrawCmd> cmds;
+  for (int i = 0; i < 40; ++i) cmds.push_back(At(pos(rng), pos(rng) * 0.75f));
+  Canvas partial, whole;
+  for (int step = 0; step < 60; ++step) {
+    // Some draws move, fade, turn, swap, go or come, as in play.
+    for (DrawCmd& c : cmds) {
+      const int what = static_cast<int>(rng() % 12);
+      if (what == 0) c.y += 7;
+      if (what == 1) c.alpha = 0.5f;
+      if (what == 2) c.rotation += 12;
+    }
+    if (rng() % 3 == 0) std::swap(cmds[rng() % cmds.size()], cmds[rng() % cmds.size()]);
+    if (rng() % 4 == 0) cmds.erase(cmds.begin() + static_cast<long>(rng() % cmds.size()));
+    if (rng() % 4 == 0) cmds.push_back(At(pos(rng), pos(rng) * 0.75f));
+    list.Clear();
+    list.Add(Background());
+    for (const DrawCmd& c : cmds) list.Add(c);
+    damage.Update(list);
+    for (const Box& r : damage.Rects()) partial.Paint(list, r);
+    whole.Paint(list, Box{0, 0, 1024, 768});
+    ASSERT_TRUE(partial == whole) << "step " << step;
+  }
+}
+
+}  // namespace
+}  // namespace vs
