@@ -41,6 +41,8 @@ install(CODE "
     execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment --remove-section=.note
       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games/vessurin\" COMMAND_ERROR_IS_FATAL ANY)
   endif()")
+# The pictures and the font, gfx/2x/ (the same pictures at twice the size,
+# for high-density screens) within.
 install(DIRECTORY ${CMAKE_BINARY_DIR}/gfx/ DESTINATION share/games/vessurin/gfx)
 install(FILES ${PKG_SRC}/${VESSURIN_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${PKG_SRC}/${VESSURIN_APP_ID}.metainfo.xml DESTINATION share/metainfo)

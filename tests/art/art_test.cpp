@@ -7,13 +7,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "fixtures.h"
+#include "generated_art.h"
 #include "platform/image.h"
 #include "render/font.h"
 #include "recording_platform.h"
@@ -21,27 +20,20 @@
 namespace {
 
 namespace fs = std::filesystem;
+using art_test::AlphaAt;
+using art_test::kGfx;
+using art_test::Load;
+using art_test::ReadAll;
+using art_test::RingAlpha;
 
-const fs::path kGfx = fs::path(VESSURIN_BIN_DIR) / "gfx";
-
-const char* const kFiles[] = {
-    "background.jpg", "token.png",  "sh_token.png", "console.jpg", "sh_console_lf.png",
-    "sh_console_rt.png", "base.png", "sh_base.png", "howto.png", "button.png",
-    "sh_button.png",  "font.png",   "font.dat"};
-
-std::vector<std::uint8_t> ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-vs::Picture Load(const std::string& name) {
-  const auto bytes = ReadAll(kGfx / name);
-  if (bytes.empty()) throw vs::AssetError("missing " + name);
-  return vs::DecodePicture(bytes, name);
-}
-
-std::uint8_t AlphaAt(const vs::Picture& p, int x, int y) {
-  return p.rgba[(static_cast<std::size_t>(y) * p.width + x) * 4 + 3];
+// Every file the generator writes, relative to gfx/.
+std::vector<std::string> AllFiles() {
+  std::vector<std::string> v{"font.dat"};
+  for (const char* p : art_test::kPictures) {
+    v.emplace_back(p);
+    v.push_back(std::string("2x/") + p);
+  }
+  return v;
 }
 
 // ---------------------------------------------------------------- sizes
@@ -90,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Art, PictureSize, ::testing::ValuesIn(kSizes),
                          });
 
 TEST(Art, EveryFileIsThere) {
-  for (const char* f : kFiles) EXPECT_TRUE(fs::is_regular_file(kGfx / f)) << f;
+  for (const std::string& f : AllFiles()) EXPECT_TRUE(fs::is_regular_file(kGfx / f)) << f;
 }
 
 TEST(Art, TokenSheetHoldsThirtyCellsInThreeDistinctLooks) {
@@ -124,15 +116,13 @@ TEST(Art, TokenSheetHoldsThirtyCellsInThreeDistinctLooks) {
     EXPECT_GT(dist(cellMean(a), cellMean(a + 20)), 25) << a;
   }
   // Tokens stand edge to edge: nothing a cell paints may bleed into the next
-  // cell under filtered drawing, so each cell's border ring stays clear.
+  // cell under filtered drawing, so each cell's border ring stays clear, in
+  // the double-size sheet too.
+  const vs::Picture twice = Load("2x/token.png");
   for (int f = 0; f < 30; ++f) {
     const int cx = f % perRow * 64, cy = f / perRow * 64;
-    for (int i = 0; i < 64; ++i) {
-      EXPECT_EQ(AlphaAt(p, cx + i, cy), 0) << f;
-      EXPECT_EQ(AlphaAt(p, cx + i, cy + 63), 0) << f;
-      EXPECT_EQ(AlphaAt(p, cx, cy + i), 0) << f;
-      EXPECT_EQ(AlphaAt(p, cx + 63, cy + i), 0) << f;
-    }
+    EXPECT_EQ(RingAlpha(p, cx, cy, 64), 0) << f;
+    EXPECT_EQ(RingAlpha(twice, 2 * cx, 2 * cy, 128), 0) << "2x " << f;
   }
 }
 
@@ -153,7 +143,7 @@ TEST(Art, TheGamesLoadersAcceptEveryPicture) {
 // ---------------------------------------------------------------- JPEGs
 
 TEST(Art, JpegsDecodeWithoutExactBlack) {
-  for (const char* name : {"background.jpg", "console.jpg"}) {
+  for (const char* name : {"background.jpg", "console.jpg", "2x/background.jpg", "2x/console.jpg"}) {
     const vs::Picture p = Load(name);
     std::size_t black = 0;
     for (std::size_t i = 0; i < p.rgba.size(); i += 4)
@@ -212,15 +202,12 @@ TEST_F(FontArt, EveryCharacterTheGameDrawsHasAGlyphAndAnAdvance) {
 
 TEST_F(FontArt, NoGlyphIsCutAtItsCellEdge) {
   ASSERT_GT(m.cellsize, 0);
-  const vs::Picture p = Load("font.png");
-  const int s = m.cellsize;
-  for (int c = 0; c < 256; ++c) {
-    const int cx = c % 16 * s, cy = c / 16 * s;
-    int edge = 0;
-    for (int i = 0; i < s; ++i)
-      edge += AlphaAt(p, cx + i, cy) + AlphaAt(p, cx + i, cy + s - 1) + AlphaAt(p, cx, cy + i) +
-              AlphaAt(p, cx + s - 1, cy + i);
-    EXPECT_EQ(edge, 0) << "glyph " << c << " touches its cell's edge";
+  for (int scale : {1, 2}) {
+    const vs::Picture p = Load(scale == 1 ? "font.png" : "2x/font.png");
+    const int s = m.cellsize * scale;
+    for (int c = 0; c < 256; ++c)
+      EXPECT_EQ(RingAlpha(p, c % 16 * s, c / 16 * s, s), 0)
+          << "glyph " << c << " touches its cell's edge at " << scale << "x";
   }
 }
 
@@ -284,7 +271,7 @@ TEST(Generator, TwoRunsWriteTheSameBytes) {
     const std::string cmd = std::string("\"") + VESSURIN_ART_TOOL + "\" \"" + dir.string() + "\"";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   }
-  for (const char* f : kFiles) {
+  for (const std::string& f : AllFiles()) {
     const auto x = ReadAll(a / f), y = ReadAll(b / f);
     EXPECT_FALSE(x.empty()) << f;
     EXPECT_TRUE(x == y) << f << " differs between two runs";

@@ -3,7 +3,8 @@
 #  - CPack builds vessurin_VERSION_amd64.deb, section games, with library
 #    dependencies computed from the program, and lintian finds no errors;
 #  - unpacked under a scratch root, the desktop entry and the AppStream file
-#    validate and agree with each other, the icons have their sizes;
+#    validate and agree with each other, the icons have their sizes, and
+#    every picture is there again at twice the size in gfx/2x/;
 #  - the unpacked program, with no gfx/ beside it and HOME in a scratch
 #    folder, finds its pictures under that root and shows its menu, and
 #    Escape ends it, writing nothing; without XDG_DATA_HOME it reads the
@@ -49,6 +50,19 @@ for f in "$program" "$data/background.jpg" "$data/font.dat" \
 done
 [ -e "$root/usr/games/gfx" ] && fail "pictures beside the installed program"
 pass "layout: program in /usr/games, pictures in /usr/share/games/vessurin/gfx"
+
+# Each picture again at twice each side in gfx/2x/, for high-density screens.
+count=0
+for f in "$data"/*.png "$data"/*.jpg; do
+  name=$(basename "$f")
+  read -r w h < <(identify -format '%w %h\n' "$f") || fail "cannot read ${f#"$root"}"
+  got=$(identify -format '%wx%h' "$data/2x/$name" 2>/dev/null) ||
+    fail "missing ${data#"$root"}/2x/$name"
+  [ "$got" = "$((2 * w))x$((2 * h))" ] || fail "2x/$name is $got, not $((2 * w))x$((2 * h))"
+  count=$((count + 1))
+done
+[ "$(ls "$data/2x" | wc -l)" -eq "$count" ] || fail "2x/ holds other files: $(ls "$data/2x")"
+pass "$count pictures again at twice the size in gfx/2x"
 
 desktop="$root/usr/share/applications/$id.desktop"
 metainfo="$root/usr/share/metainfo/$id.metainfo.xml"

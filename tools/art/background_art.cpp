@@ -8,8 +8,8 @@
 
 namespace art {
 
-void MakeBackground(const std::string& dir) {
-  Canvas c(1024, 768);
+void MakeBackground(const Output& out) {
+  Canvas c(1024, 768, out.scale);
   cairo_t* cr = c.cr();
 
   cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, 768);
@@ -56,7 +56,7 @@ void MakeBackground(const std::string& dir) {
   cairo_pattern_destroy(vignette);
 
   Grain(c, 0xb06u, 0.025);
-  c.SaveJpeg(dir + "/background.jpg", 92);
+  c.SaveJpeg(out.Path("background.jpg"), 92);
 }
 
 }  // namespace art

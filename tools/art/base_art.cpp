@@ -8,9 +8,9 @@
 
 namespace art {
 
-void MakeBase(const std::string& dir) {
+void MakeBase(const Output& out) {
   constexpr int kW = 640, kH = 64;
-  Canvas c(kW, kH);
+  Canvas c(kW, kH, out.scale);
   cairo_t* cr = c.cr();
 
   cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, kH);
@@ -72,10 +72,10 @@ void MakeBase(const std::string& dir) {
     SetColor(cr, {1, 1, 1}, 0.08);
     cairo_stroke(cr);
   }
-  c.SavePng(dir + "/base.png");
+  c.SavePng(out.Path("base.png"));
 
   // Drawn at (x - 12, y - 11): a soft band that darkens the gap above the floor.
-  SaveShadow(dir + "/sh_base.png", 672, 96, 8, 0.6, [](cairo_t* cr) {
+  SaveShadow(out.Path("sh_base.png"), 672, 96, out.scale, 8, 0.6, [](cairo_t* cr) {
     cairo_rectangle(cr, 12, 11 - 3, 640, 64 + 3);
     cairo_fill(cr);
   });

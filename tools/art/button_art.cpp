@@ -32,8 +32,8 @@ void Diamond(cairo_t* cr, double x, double y, double r) {
 
 }  // namespace
 
-void MakeButton(const std::string& dir) {
-  Canvas c(kW, kH);
+void MakeButton(const Output& out) {
+  Canvas c(kW, kH, out.scale);
   cairo_t* cr = c.cr();
 
   // Body with a brass frame.
@@ -78,10 +78,10 @@ void MakeButton(const std::string& dir) {
 
   Diamond(cr, 40, 36, 8);
   Diamond(cr, kW - 40, 36, 8);
-  c.SavePng(dir + "/button.png");
+  c.SavePng(out.Path("button.png"));
 
   // Drawn at (x - 12, y - 11).
-  SaveShadow(dir + "/sh_button.png", kW + 32, kH + 32, 7, 0.6, [](cairo_t* cr) {
+  SaveShadow(out.Path("sh_button.png"), kW + 32, kH + 32, out.scale, 7, 0.6, [](cairo_t* cr) {
     RoundedRect(cr, 12 + kX + 3, 11 + kY + 5, kBw, kBh, kR);
     cairo_fill(cr);
   });

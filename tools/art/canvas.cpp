@@ -1,8 +1,10 @@
 #include "canvas.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "image_write.h"
 
@@ -27,14 +29,16 @@ void AddStop(cairo_pattern_t* p, double offset, Rgb c, double alpha) {
   cairo_pattern_add_color_stop_rgba(p, offset, c.r, c.g, c.b, alpha);
 }
 
-Canvas::Canvas(int width, int height)
+Canvas::Canvas(int width, int height, int scale)
     : width_(width),
       height_(height),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
+      scale_(scale),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale, height * scale)),
       cr_(cairo_create(surface_)) {
   if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS)
     throw std::runtime_error("cannot make a cairo surface");
   cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GRAY);
+  if (scale != 1) cairo_scale(cr_, scale, scale);
 }
 
 Canvas::~Canvas() {
@@ -46,10 +50,11 @@ std::vector<std::uint8_t> Canvas::Rgba() const {
   cairo_surface_flush(surface_);
   const int stride = cairo_image_surface_get_stride(surface_);
   const unsigned char* data = cairo_image_surface_get_data(surface_);
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(width_) * height_ * 4);
-  for (int y = 0; y < height_; ++y) {
+  const int w = pixelWidth(), h = pixelHeight();
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y) {
     const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-    for (int x = 0; x < width_; ++x) {
+    for (int x = 0; x < w; ++x) {
       // Cairo keeps colour premultiplied by alpha; the files want it straight.
       const std::uint32_t p = row[x];
       const unsigned a = p >> 24;
@@ -61,7 +66,7 @@ std::vector<std::uint8_t> Canvas::Rgba() const {
         g = std::min(255u, (g * 255 + a / 2) / a);
         b = std::min(255u, (b * 255 + a / 2) / a);
       }
-      std::uint8_t* o = &out[(static_cast<std::size_t>(y) * width_ + x) * 4];
+      std::uint8_t* o = &out[(static_cast<std::size_t>(y) * w + x) * 4];
       o[0] = static_cast<std::uint8_t>(r);
       o[1] = static_cast<std::uint8_t>(g);
       o[2] = static_cast<std::uint8_t>(b);
@@ -73,19 +78,20 @@ std::vector<std::uint8_t> Canvas::Rgba() const {
 
 void Canvas::SavePng(const std::string& path) const {
   const auto rgba = Rgba();
-  if (!vs::WriteBytes(path, vs::EncodePng(width_, height_, 4, rgba.data())))
+  if (!vs::WriteBytes(path, vs::EncodePng(pixelWidth(), pixelHeight(), 4, rgba.data())))
     throw std::runtime_error("cannot write " + path);
 }
 
 void Canvas::SaveJpeg(const std::string& path, int quality) const {
   const auto rgba = Rgba();
-  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width_) * height_ * 3);
+  const int w = pixelWidth(), h = pixelHeight();
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * h * 3);
   // Keeping every channel off the floor leaves room for the encoder's ringing
   // without any pixel decoding to pure black.
   constexpr std::uint8_t kFloor = 14;
-  for (std::size_t i = 0, n = static_cast<std::size_t>(width_) * height_; i < n; ++i)
+  for (std::size_t i = 0, n = static_cast<std::size_t>(w) * h; i < n; ++i)
     for (int ch = 0; ch < 3; ++ch) rgb[i * 3 + ch] = std::max(kFloor, rgba[i * 4 + ch]);
-  if (!vs::WriteBytes(path, vs::EncodeJpeg(width_, height_, rgb.data(), quality)))
+  if (!vs::WriteBytes(path, vs::EncodeJpeg(w, h, rgb.data(), quality)))
     throw std::runtime_error("cannot write " + path);
 }
 
@@ -119,16 +125,38 @@ void BoxLine(std::uint32_t* v, int n, std::size_t step, int r, std::vector<std::
   for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i) * step] = tmp[static_cast<std::size_t>(i)];
 }
 
+// Radii of the three box passes. A box of radius r spreads with a variance
+// of r(r + 1)/3, and passes add up; at `scale` the spread must be scale times
+// as wide, scale squared times the variance, which doubled radii miss by up
+// to a quarter. So the radii are picked, as even as they come, to match it.
+std::array<int, 3> PassRadii(int radius, int scale) {
+  // Three box passes of about radius/sqrt(3) each approach a Gaussian.
+  const int r = std::max(1, static_cast<int>(std::lround(radius / 1.7320508)));
+  const long target = 3L * scale * scale * r * (r + 1);
+  auto spread = [](int k) { return static_cast<long>(k) * (k + 1); };
+  const int most = (r + 1) * scale;
+  std::array<int, 3> best{r, r, r};
+  std::pair<long, int> bestMiss{-1, 0};  // (variance off, uneven)
+  for (int a = 1; a <= most; ++a)
+    for (int b = a; b <= most; ++b)
+      for (int c = b; c <= most; ++c) {
+        const std::pair<long, int> miss{std::labs(spread(a) + spread(b) + spread(c) - target), c - a};
+        if (bestMiss.first < 0 || miss < bestMiss) {
+          bestMiss = miss;
+          best = {a, b, c};
+        }
+      }
+  return best;
+}
+
 }  // namespace
 
-void BlurMask(std::vector<std::uint8_t>& mask, int width, int height, int radius) {
+void BlurMask(std::vector<std::uint8_t>& mask, int width, int height, int radius, int scale) {
   if (radius <= 0) return;
   std::vector<std::uint32_t> v(mask.size());
   for (std::size_t i = 0; i < mask.size(); ++i) v[i] = mask[i] * 256u;
-  // Three box passes of about radius/sqrt(3) each approach a Gaussian.
-  const int r = std::max(1, static_cast<int>(std::lround(radius / 1.7320508)));
   std::vector<std::uint32_t> tmp;
-  for (int pass = 0; pass < 3; ++pass) {
+  for (int r : PassRadii(radius, scale)) {
     for (int y = 0; y < height; ++y) BoxLine(&v[static_cast<std::size_t>(y) * width], width, 1, r, tmp);
     for (int x = 0; x < width; ++x) BoxLine(&v[static_cast<std::size_t>(x)], height, static_cast<std::size_t>(width), r, tmp);
   }
@@ -166,9 +194,9 @@ void Grain(Canvas& c, std::uint32_t seed, double amount) {
   const int stride = cairo_image_surface_get_stride(c.surface());
   unsigned char* data = cairo_image_surface_get_data(c.surface());
   Noise n(seed);
-  for (int y = 0; y < c.height(); ++y) {
+  for (int y = 0; y < c.pixelHeight(); ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
-    for (int x = 0; x < c.width(); ++x) {
+    for (int x = 0; x < c.pixelWidth(); ++x) {
       const std::uint32_t p = row[x];
       const int a = static_cast<int>(p >> 24);
       const int d = static_cast<int>(std::lround((n.Unit() * 2 - 1) * amount * a));

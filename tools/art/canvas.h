@@ -23,18 +23,25 @@ Rgb Darken(Rgb c, double t);      // towards black
 void SetColor(cairo_t* cr, Rgb c, double alpha = 1.0);
 void AddStop(cairo_pattern_t* p, double offset, Rgb c, double alpha = 1.0);
 
-// A picture being drawn: an ARGB32 cairo surface with its context.
+// A picture being drawn: an ARGB32 cairo surface with its context. Drawing
+// happens in the game's units; `scale` pixels make one unit, so the same
+// drawing code gives the picture for high-density screens, sharp rather than
+// enlarged.
 class Canvas {
  public:
-  Canvas(int width, int height);
+  Canvas(int width, int height, int scale = 1);
   ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
 
   cairo_t* cr() const { return cr_; }
   cairo_surface_t* surface() const { return surface_; }
+  // In the game's units.
   int width() const { return width_; }
   int height() const { return height_; }
+  int scale() const { return scale_; }
+  int pixelWidth() const { return width_ * scale_; }
+  int pixelHeight() const { return height_ * scale_; }
 
   // Straight RGBA, rows top to bottom.
   std::vector<std::uint8_t> Rgba() const;
@@ -45,7 +52,7 @@ class Canvas {
   void SaveJpeg(const std::string& path, int quality) const;
 
  private:
-  int width_, height_;
+  int width_, height_, scale_;
   cairo_surface_t* surface_;
   cairo_t* cr_;
 };
@@ -54,14 +61,17 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 
 // Blurs the alpha of an A8 mask in place: three box passes each way, close to
 // a Gaussian of the given radius. Integer arithmetic, so it is exact everywhere.
-void BlurMask(std::vector<std::uint8_t>& mask, int width, int height, int radius);
+// With `scale` pixels to the unit the blur spreads as far, in units, as the
+// same radius does at one pixel to the unit.
+void BlurMask(std::vector<std::uint8_t>& mask, int width, int height, int radius, int scale = 1);
 
-// A soft shadow picture: `shape` draws, in white, the silhouette that casts
-// it into the context; the result is `tint` with the blurred silhouette times
-// `strength` as alpha.
+// A soft shadow picture, width x height units at `scale` pixels each: `shape`
+// draws, in white and in units, the silhouette that casts it into the
+// context; the result is `tint` with the blurred silhouette times `strength`
+// as alpha.
 template <class Shape>
-void SaveShadow(const std::string& path, int width, int height, int blur, double strength,
-                Shape shape);
+void SaveShadow(const std::string& path, int width, int height, int scale, int blur,
+                double strength, Shape shape);
 void SaveShadowMask(const std::string& path, int width, int height, double strength,
                     const std::vector<std::uint8_t>& mask);
 
@@ -81,10 +91,13 @@ class Noise {
 void Grain(Canvas& c, std::uint32_t seed, double amount);
 
 template <class Shape>
-void SaveShadow(const std::string& path, int width, int height, int blur, double strength,
-                Shape shape) {
+void SaveShadow(const std::string& path, int width, int height, int scale, int blur,
+                double strength, Shape shape) {
+  width *= scale;
+  height *= scale;
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
   cairo_t* cr = cairo_create(s);
+  if (scale != 1) cairo_scale(cr, scale, scale);
   cairo_set_source_rgba(cr, 1, 1, 1, 1);
   shape(cr);
   cairo_destroy(cr);
@@ -96,7 +109,7 @@ void SaveShadow(const std::string& path, int width, int height, int blur, double
     for (int x = 0; x < width; ++x)
       mask[static_cast<std::size_t>(y) * width + x] = data[y * stride + x];
   cairo_surface_destroy(s);
-  BlurMask(mask, width, height, blur);
+  BlurMask(mask, width, height, blur, scale);
   SaveShadowMask(path, width, height, strength, mask);
 }
 

@@ -116,8 +116,8 @@ void Rivet(cairo_t* cr, double x, double y) {
 
 }  // namespace
 
-void MakeConsole(const std::string& dir) {
-  Canvas c(kW, kH);
+void MakeConsole(const Output& out) {
+  Canvas c(kW, kH, out.scale);
   cairo_t* cr = c.cr();
   Steel(c, 0xc0501eu);
 
@@ -173,15 +173,15 @@ void MakeConsole(const std::string& dir) {
   }
   Rim(cr, -1);
   Rim(cr, +1);
-  c.SaveJpeg(dir + "/console.jpg", 92);
+  c.SaveJpeg(out.Path("console.jpg"), 92);
 
   // Shadows reach out over the board and the menu strip; the part under the
   // console itself is covered by its face.
-  SaveShadow(dir + "/sh_console_lf.png", 40, kH, 8, 0.5, [](cairo_t* cr) {
+  SaveShadow(out.Path("sh_console_lf.png"), 40, kH, out.scale, 8, 0.5, [](cairo_t* cr) {
     cairo_rectangle(cr, 17, -40, 60, kH + 80);
     cairo_fill(cr);
   });
-  SaveShadow(dir + "/sh_console_rt.png", 40, kH, 11, 0.7, [](cairo_t* cr) {
+  SaveShadow(out.Path("sh_console_rt.png"), 40, kH, out.scale, 11, 0.7, [](cairo_t* cr) {
     cairo_rectangle(cr, -40, -40, 46, kH + 80);
     cairo_fill(cr);
   });

@@ -48,8 +48,8 @@ std::string Utf8(int code) {
 
 }  // namespace
 
-void MakeFont(const std::string& dir) {
-  Canvas sheet(kCellSize * 16, kCellSize * 16);
+void MakeFont(const Output& out) {
+  Canvas sheet(kCellSize * 16, kCellSize * 16, out.scale);
   cairo_t* cr = sheet.cr();
   UseFont(cr, Face::CondensedBold, kPx);
 
@@ -96,13 +96,14 @@ void MakeFont(const std::string& dir) {
     cairo_restore(cr);
   }
   if (!clipped.empty()) throw std::runtime_error(clipped);
-  sheet.SavePng(dir + "/font.png");
+  sheet.SavePng(out.Path("font.png"));
+  if (out.scale != 1) return;
 
   std::string dat;
   for (int w : widths) dat += std::to_string(w) + "\n";
   for (int v : {kCellSize, kOx, kOy, kSpacing}) dat += std::to_string(v) + "\n";
-  if (!vs::WriteBytes(dir + "/font.dat", std::vector<std::uint8_t>(dat.begin(), dat.end())))
-    throw std::runtime_error("cannot write " + dir + "/font.dat");
+  if (!vs::WriteBytes(out.Path("font.dat"), std::vector<std::uint8_t>(dat.begin(), dat.end())))
+    throw std::runtime_error("cannot write " + out.Path("font.dat"));
 }
 
 }  // namespace art

@@ -137,8 +137,8 @@ void DrawEnd(cairo_t* cr, double y) {
 
 }  // namespace
 
-void MakeHowTo(const std::string& dir) {
-  Canvas c(kW, kH);
+void MakeHowTo(const Output& out) {
+  Canvas c(kW, kH, out.scale);
   cairo_t* cr = c.cr();
 
   // A dark, slightly see-through plate with a brass edge.
@@ -233,7 +233,7 @@ void MakeHowTo(const std::string& dir) {
     }
     y += kRowH;
   }
-  c.SavePng(dir + "/howto.png");
+  c.SavePng(out.Path("howto.png"));
 }
 
 }  // namespace art

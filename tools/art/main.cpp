@@ -1,5 +1,8 @@
 // Generates every picture of the game and its bitmap font into one folder,
-// or, with --icons, the desktop icons icon-48.png, icon-128.png, icon-256.png.
+// and the same pictures at twice the size, for high-density screens, into
+// its 2x/ folder (font.dat only once: the game's text metrics do not change
+// with the pixels); or, with --icons, the desktop icons icon-48.png,
+// icon-128.png, icon-256.png.
 // Usage: vessurin_art [--icons] OUTPUT_DIR
 #include <cstdio>
 #include <exception>
@@ -21,13 +24,16 @@ int main(int argc, char** argv) {
       for (int size : {48, 128, 256}) art::MakeIcon(dir + "/icon-" + std::to_string(size) + ".png", size);
       return 0;
     }
-    art::MakeBackground(dir);
-    art::MakeTokens(dir);
-    art::MakeConsole(dir);
-    art::MakeBase(dir);
-    art::MakeButton(dir);
-    art::MakeHowTo(dir);
-    art::MakeFont(dir);
+    for (const art::Output& out : {art::Output{dir, 1}, art::Output{dir + "/2x", 2}}) {
+      std::filesystem::create_directories(out.dir);
+      art::MakeBackground(out);
+      art::MakeTokens(out);
+      art::MakeConsole(out);
+      art::MakeBase(out);
+      art::MakeButton(out);
+      art::MakeHowTo(out);
+      art::MakeFont(out);
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", argv[0], e.what());
     return 1;

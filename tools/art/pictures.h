@@ -1,5 +1,5 @@
 // One function per picture file (or group of files that belong together),
-// each writing into the output folder `dir`.
+// each writing one set of the pictures.
 #pragma once
 
 #include <cairo.h>
@@ -8,13 +8,24 @@
 
 namespace art {
 
-void MakeBackground(const std::string& dir);
-void MakeTokens(const std::string& dir);    // token.png, sh_token.png
-void MakeConsole(const std::string& dir);   // console.jpg and its two shadows
-void MakeBase(const std::string& dir);      // base.png, sh_base.png
-void MakeButton(const std::string& dir);    // button.png, sh_button.png
-void MakeHowTo(const std::string& dir);
-void MakeFont(const std::string& dir);      // font.png, font.dat
+// A set of pictures: the folder it goes to and how many pixels make one unit
+// of the game's 1024 x 768 screen. Every set has the same files, each
+// `scale` times as wide and as high as at scale 1.
+struct Output {
+  std::string dir;
+  int scale = 1;
+  std::string Path(const std::string& name) const { return dir + "/" + name; }
+};
+
+void MakeBackground(const Output& out);
+void MakeTokens(const Output& out);    // token.png, sh_token.png
+void MakeConsole(const Output& out);   // console.jpg and its two shadows
+void MakeBase(const Output& out);      // base.png, sh_base.png
+void MakeButton(const Output& out);    // button.png, sh_button.png
+void MakeHowTo(const Output& out);
+// font.png; font.dat too at scale 1 only, as the game lays text out in its
+// units whatever the pixels.
+void MakeFont(const Output& out);
 // The desktop icon, size x size pixels with a clear background.
 void MakeIcon(const std::string& path, int size);
 

@@ -140,15 +140,15 @@ void DrawToken(cairo_t* cr, double x, double y, double size, int digit, Look loo
   cairo_restore(cr);
 }
 
-void MakeTokens(const std::string& dir) {
-  Canvas sheet(kCell * 10, kCell * 3);
+void MakeTokens(const Output& out) {
+  Canvas sheet(kCell * 10, kCell * 3, out.scale);
   for (int look = 0; look < 3; ++look)
     for (int d = 0; d < 10; ++d)
       DrawToken(sheet.cr(), d * kCell, look * kCell, kCell, d, static_cast<Look>(look));
-  sheet.SavePng(dir + "/token.png");
+  sheet.SavePng(out.Path("token.png"));
 
   // Drawn at (token x - 12, token y - 11); light from the upper left.
-  SaveShadow(dir + "/sh_token.png", 96, 96, 6, 0.62, [](cairo_t* cr) {
+  SaveShadow(out.Path("sh_token.png"), 96, 96, out.scale, 6, 0.62, [](cairo_t* cr) {
     RoundedRect(cr, 12 + kInset + 3, 11 + kInset + 4, kCell - 2 * kInset, kCell - 2 * kInset, kRadius);
     cairo_fill(cr);
   });
