@@ -1,6 +1,8 @@
 // A back end that paints every shown frame into a picture in memory, the way
 // the SDL renderer would (handles, cells, alpha, rotation about the handle),
-// with a clock, a mouse and clicks that the caller sets.
+// with a clock, a mouse and clicks that the caller sets. At scale 2 it stands
+// for a dense display: start-up loads the twice-size art, and the picture is
+// painted from it at twice the game's size.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +17,7 @@ class PaintPlatform : public Platform {
  public:
   static constexpr int kW = 1024, kH = 768;
 
-  PaintPlatform();
+  explicit PaintPlatform(int scale = 1);
   ~PaintPlatform() override;
 
   std::int64_t clock = 0;
@@ -26,6 +28,7 @@ class PaintPlatform : public Platform {
   void Save(const std::string& path);
 
   void OpenWindow(const char*, int, int) override {}
+  int ArtScale() const override { return scale_; }
   int MouseX() override { return mouseX; }
   int MouseY() override { return mouseY; }
   int TakeClicks() override;
@@ -43,6 +46,8 @@ class PaintPlatform : public Platform {
 
  private:
   void Paint(const DrawCmd& c);
+  int scale_;
+  int w_, h_;  // the picture's size: the game's times the scale
   std::vector<DrawCmd> last_;  // painted only when saved: painting every frame is slow
   std::vector<double> rgb_;
 };

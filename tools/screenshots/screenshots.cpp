@@ -3,7 +3,9 @@
 // staged, so that the game screen shows a chain's formula rising and the game
 // ends within a move.
 // Usage: vessurin_screenshots PROGRAM_DIR OUT_DIR   (PROGRAM_DIR holds gfx/)
-// Writes OUT_DIR/screenshot-menu.png, -game.png and -over.png.
+// Writes OUT_DIR/screenshot-menu.png, -game.png and -over.png, and the game
+// again as a dense display shows it, from the twice-size art:
+// screenshot-game-2x.png (2048 x 1536).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -26,7 +28,7 @@ namespace fs = std::filesystem;
 
 class Session {
  public:
-  Session(const std::string& programDir, const std::string& saveDir) {
+  Session(const std::string& programDir, const std::string& saveDir, int scale) : plat_(scale) {
     plat_.SetFolders(Folders{programDir, saveDir});
     ResetGlobals();
     Startup();
@@ -113,10 +115,12 @@ void StageNearlyFull() {
   nextnums = {5, 1, 6, 2, 4};
 }
 
-void Shoot(const std::string& programDir, const std::string& outDir, const std::string& saveDir) {
-  Session s(programDir, saveDir);
+// The same moments at either scale; the dense run keeps only the game.
+void Shoot(const std::string& programDir, const std::string& outDir, const std::string& saveDir,
+           int scale) {
+  Session s(programDir, saveDir, scale);
   s.RunUntil(Resting);
-  s.Save(outDir + "/screenshot-menu.png");
+  if (scale == 1) s.Save(outDir + "/screenshot-menu.png");
 
   s.ClickAt(500, 530);
   s.RunUntil(Playing);
@@ -124,7 +128,8 @@ void Shoot(const std::string& programDir, const std::string& outDir, const std::
   s.ClickCell(4, 10);
   s.RunUntil(ChainScored);
   s.RunFor(350);
-  s.Save(outDir + "/screenshot-game.png");
+  s.Save(outDir + (scale == 1 ? "/screenshot-game.png" : "/screenshot-game-2x.png"));
+  if (scale != 1) return;
 
   s.RunUntil(Playing);
   StageNearlyFull();
@@ -149,7 +154,8 @@ int main(int argc, char** argv) {
     // A best score to show on the menu.
     std::ofstream(saveDir + "/highscore.dat", std::ios::binary).write("\xd2\x04\0\0", 4);
     fs::create_directories(argv[2]);
-    vs::Shoot(fs::absolute(argv[1]).string(), fs::absolute(argv[2]).string(), saveDir);
+    for (int scale : {1, 2})
+      vs::Shoot(fs::absolute(argv[1]).string(), fs::absolute(argv[2]).string(), saveDir, scale);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vessurin_screenshots: %s\n", e.what());
     status = 1;
