@@ -46,6 +46,7 @@ void RecordingPlatform::Present(const DrawList& frame) {
   lastFrame = frame.Cmds();
   ++framesShown;
   if (gate.NeedsPresent(frame)) ++framesPresented;
+  if (trackDamage) damage.Update(frame);
 }
 
 }  // namespace vs

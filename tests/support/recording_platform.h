@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/damage.h"
 #include "platform/frame_gate.h"
 #include "platform/platform.h"
 
@@ -39,6 +40,11 @@ class RecordingPlatform : public Platform {
   // for a window that needs repainting.
   FrameGate gate;
   int framesPresented = 0;
+  // With trackDamage, every shown frame also goes through the damage
+  // tracking of the software presenter: damage.Rects() is what a window
+  // drawn in software would repaint for the last frame.
+  bool trackDamage = false;
+  Damage damage;
   std::vector<int> sleeps;          // every SleepServicing request, in ms
   std::vector<std::string> errors;  // ShowError messages
   std::vector<std::string> warnings;  // Warn messages

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "game_fixture.h"
 #include "platform/image.h"
 
 namespace vs {
@@ -153,6 +154,26 @@ TEST_F(DamageTest, RepaintingTheRectanglesGivesTheWholeFrame) {
     whole.Paint(list, Box{0, 0, 1024, 768});
     ASSERT_TRUE(partial == whole) << "step " << step;
   }
+}
+
+// In the real game: a board at rest repaints nothing, and the pointer moving
+// from one token to the next repaints little more than the two of them.
+class GameDamage : public GameRun {};
+
+TEST_F(GameDamage, APointerMovingOverTheBoardRepaintsOnlyTheTokensItLeavesAndReaches) {
+  plat.trackDamage = true;
+  StartGame();
+  RunUntilPlay();
+  plat.mouseX = 96 + 64 * 3 + 30;
+  plat.mouseY = 64 * 9 + 30;
+  RunTo(plat.clock + 300);
+  EXPECT_TRUE(plat.damage.Rects().empty());
+  plat.mouseX += 64;
+  FrameAt(plat.clock + 17);
+  long area = 0;
+  for (const Box& r : plat.damage.Rects()) area += long{r.x1 - r.x0} * (r.y1 - r.y0);
+  EXPECT_GT(area, 0);
+  EXPECT_LT(area, 1024L * 768 / 20) << "more than a twentieth of the screen";
 }
 
 }  // namespace

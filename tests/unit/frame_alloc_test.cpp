@@ -86,7 +86,10 @@ void PrintTo(const Stretch& s, std::ostream* os) { *os << s.name; }
 
 class GameFrameAllocation : public GameRun, public ::testing::WithParamInterface<Stretch> {
  public:
-  GameFrameAllocation() { plat.sleeps.reserve(1 << 15); }
+  GameFrameAllocation() {
+    plat.sleeps.reserve(1 << 15);
+    plat.trackDamage = true;  // the software presenter's share of a frame too
+  }
 
   void SettledMenu() { StartToMenu(); }
   void BoardAtRest() {
