@@ -3,7 +3,9 @@
 #  - 1280 x 1024: the game's own 1024 x 768;
 #  - 1024 x 600 and 800 x 600: the largest 4 : 3 window wholly on screen,
 #    in which a click on "SPIEL STARTEN" at its scaled place starts a game
-#    (the board fills) and a click on a token at its scaled place changes it.
+#    (the board fills) and a click on a token at its scaled place changes it;
+#  - 1024 x 600 again through SDL's GL renderer, the way a machine with a GPU
+#    presents (here Mesa's software GL), scaled by the renderer.
 # Usage: fit_window_test.sh PATH_TO_VESSURIN
 set -uo pipefail
 
@@ -40,15 +42,20 @@ cell_rmse() {
 
 differs() { awk -v e="$1" 'BEGIN { exit !(e > 0.08) }'; }
 
-try_screen() {  # screen WxH, expected window WxH
+try_screen() {  # screen WxH, expected window WxH [render driver]
   local screen=$1 want=$2
   XVFB_SCREEN=$screen start_xvfb || fail "cannot start Xvfb at $screen"
-  "$work/game/vessurin" >"$work/game.out" 2>&1 &
+  if [ -n "${3:-}" ]; then
+    screen="$screen ($3)"
+    SDL_RENDER_DRIVER=$3 "$work/game/vessurin" >"$work/game.out" 2>&1 &
+  else
+    "$work/game/vessurin" >"$work/game.out" 2>&1 &
+  fi
   game_pid=$!
   win=$(wait_for_window Vessurin 60) || fail "$screen: no window titled Vessurin within 60 s"
   read -r x y w h < <(geometry "$win")
   [ "${w}x${h}" = "$want" ] || fail "$screen: window ${w}x${h} at $x,$y, wanted $want"
-  local sw=${screen%x*} sh=${screen#*x}
+  local sw=${1%x*} sh=${1#*x}
   ((x >= 0 && y >= 0 && x + w <= sw && y + h <= sh)) ||
     fail "$screen: window ${w}x${h} at $x,$y is not wholly on screen"
   pass "$screen: a ${w}x${h} window wholly on screen"
@@ -89,3 +96,4 @@ stop_screen() {
 try_screen 1280x1024 1024x768
 try_screen 1024x600 800x600
 try_screen 800x600 800x600
+try_screen 1024x600 800x600 opengl
