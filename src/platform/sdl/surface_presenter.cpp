@@ -106,7 +106,12 @@ std::unique_ptr<Presenter> MakeSurfacePresenter(SDL_Window* window, Extent game)
   // very full-window upload and redraw this way of presenting avoids.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Surface* win = SDL_GetWindowSurface(window);
-  if (!win) return nullptr;
+  if (!win) {
+    // A video driver without window surfaces of its own (Wayland): SDL's
+    // renderer, the way out, needs its usual surfaces back.
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    return nullptr;
+  }
   // The window's own format makes the copies to it plain memory copies.
   const Uint32 format = win->format->BytesPerPixel == 4 ? win->format->format
                                                         : Uint32{SDL_PIXELFORMAT_RGB888};
