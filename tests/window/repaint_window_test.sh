@@ -25,7 +25,7 @@ click() {
 start_xvfb || fail "cannot start Xvfb"
 "$work/game/vessurin" >"$work/game.out" 2>&1 &
 game_pid=$!
-win=$(wait_for_window Vessurin 60) || fail "no window titled Vessurin within 60 s"
+win=$(wait_for_window Vessurin 60) || fail "no window titled Vessurin within 60 s: $(cat "$work/game.out")"
 sleep 4  # the intro and the menu take 2.4 s of game time
 click 500 530
 sleep 9  # the fill has landed 6.6 s after the click

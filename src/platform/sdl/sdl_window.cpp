@@ -51,14 +51,19 @@ SDL_Point Spot(const Room& room, Extent size, Extent game) {
 using GlGetString = const unsigned char* (*)(unsigned);
 constexpr unsigned kGlRenderer = 0x1F01;
 
-// What the renderer's GL draws with, when it is a GL renderer.
-std::string GlRendererName(SDL_Renderer* renderer) {
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return "";
-  if (std::string(info.name).rfind("opengl", 0) != 0) return "";
+// What the window's GL draws with. A bare context is enough to ask, and far
+// cheaper than SDL's renderer, which compiles its shaders first: seconds
+// under a busy software rasteriser, which then would not even be used.
+std::string GlRendererName(SDL_Window* window) {
+  if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL)) return "";
+  SDL_GLContext context = SDL_GL_CreateContext(window);
+  if (!context) return "";
   auto getString = reinterpret_cast<GlGetString>(SDL_GL_GetProcAddress("glGetString"));
   const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
-  return name ? reinterpret_cast<const char*>(name) : "";
+  std::string result = name ? reinterpret_cast<const char*>(name) : "";
+  SDL_GL_MakeCurrent(window, nullptr);
+  SDL_GL_DeleteContext(context);
+  return result;
 }
 
 }  // namespace
@@ -84,8 +89,13 @@ void SdlPlatform::CreateWindow(const char* title, Extent game) {
   const Room bare = UsableRoom(nullptr);
   const Extent first = FitWindow(game, bare.free);
   const SDL_Point at = Spot(bare, first, game);
-  window_ = SDL_CreateWindow(title, at.x, at.y, first.w, first.h,
-                             SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
+  // Made for GL from the start, so that neither asking what draws nor
+  // SDL's GL renderer has to make it anew; without GL, a plain window. A
+  // renderer chosen by SDL_RENDER_DRIVER gets the window SDL would give it.
+  const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER))
+    window_ = SDL_CreateWindow(title, at.x, at.y, first.w, first.h, flags | SDL_WINDOW_OPENGL);
+  if (!window_) window_ = SDL_CreateWindow(title, at.x, at.y, first.w, first.h, flags);
   if (!window_) return;
   const Room framed = UsableRoom(window_);
   const Extent fitted = FitWindow(game, framed.free);
@@ -103,11 +113,9 @@ void SdlPlatform::CreateWindow(const char* title, Extent game) {
 // as it is.
 void SdlPlatform::ChoosePresenter(Extent game) {
   const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
-  SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, chosen ? 0 : SDL_RENDERER_ACCELERATED);
-  if (renderer && !chosen && IsSoftwareRasteriser(GlRendererName(renderer))) {
-    SDL_DestroyRenderer(renderer);
-    renderer = nullptr;
-  }
+  SDL_Renderer* renderer = nullptr;
+  if (chosen || !IsSoftwareRasteriser(GlRendererName(window_)))
+    renderer = SDL_CreateRenderer(window_, -1, chosen ? 0 : SDL_RENDERER_ACCELERATED);
   if (renderer)
     presenter_ = MakeRendererPresenter(renderer, game);
   else
