@@ -55,10 +55,13 @@ void FillGrid(int low) {
 // with half of it fading to the marked look, a drop in the air for every
 // cell, two rising labels, the score display sliding in with five-digit
 // numbers and a chain, the queue sliding up. The clock runs through the
-// first 300 ms and starts over, so everything stays in motion.
+// first 300 ms and starts over, so everything stays in motion. With
+// damage:1 each frame also goes through the software presenter's tile
+// comparison, the part of presenting that does not depend on the pixels.
 void BM_WorstFrame(benchmark::State& st) {
   ResetGlobals();
   RecordingPlatform plat;
+  plat.trackDamage = st.range(0) != 0;
   TempDir dir;
   dir.LinkGeneratedArt();
   Startup();
@@ -87,7 +90,7 @@ void BM_WorstFrame(benchmark::State& st) {
   st.counters["draws"] = static_cast<double>(plat.lastFrame.size());
   ResetGlobals();
 }
-BENCHMARK(BM_WorstFrame);
+BENCHMARK(BM_WorstFrame)->ArgName("damage")->Arg(0)->Arg(1);
 
 // The clearing step of a large group: the bottom six rows, 60 equal tokens,
 // are marked and go; the five rows above fall.
