@@ -51,18 +51,23 @@ SDL_Point Spot(const Room& room, Extent size, Extent game) {
 using GlGetString = const unsigned char* (*)(unsigned);
 constexpr unsigned kGlRenderer = 0x1F01;
 
-// What the window's GL draws with. A bare context is enough to ask, and far
-// cheaper than SDL's renderer, which compiles its shaders first: seconds
-// under a busy software rasteriser, which then would not even be used.
-std::string GlRendererName(SDL_Window* window) {
-  if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL)) return "";
-  SDL_GLContext context = SDL_GL_CreateContext(window);
-  if (!context) return "";
-  auto getString = reinterpret_cast<GlGetString>(SDL_GL_GetProcAddress("glGetString"));
-  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
-  std::string result = name ? reinterpret_cast<const char*>(name) : "";
-  SDL_GL_MakeCurrent(window, nullptr);
-  SDL_GL_DeleteContext(context);
+// What GL draws with on this display. A bare context on a small hidden
+// window is enough to ask, made once the game's window is on screen: far
+// cheaper than SDL's renderer, which compiles its shaders first (seconds
+// under a busy software rasteriser, which then would not even be used),
+// and it leaves the game's window as SDL makes it for either way.
+std::string GlRendererName() {
+  SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+  if (!probe) return "";
+  std::string result;
+  if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+    auto getString = reinterpret_cast<GlGetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (name) result = reinterpret_cast<const char*>(name);
+    SDL_GL_MakeCurrent(probe, nullptr);
+    SDL_GL_DeleteContext(context);
+  }
+  SDL_DestroyWindow(probe);
   return result;
 }
 
@@ -89,13 +94,8 @@ void SdlPlatform::CreateWindow(const char* title, Extent game) {
   const Room bare = UsableRoom(nullptr);
   const Extent first = FitWindow(game, bare.free);
   const SDL_Point at = Spot(bare, first, game);
-  // Made for GL from the start, so that neither asking what draws nor
-  // SDL's GL renderer has to make it anew; without GL, a plain window. A
-  // renderer chosen by SDL_RENDER_DRIVER gets the window SDL would give it.
-  const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER))
-    window_ = SDL_CreateWindow(title, at.x, at.y, first.w, first.h, flags | SDL_WINDOW_OPENGL);
-  if (!window_) window_ = SDL_CreateWindow(title, at.x, at.y, first.w, first.h, flags);
+  window_ = SDL_CreateWindow(title, at.x, at.y, first.w, first.h,
+                             SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) return;
   const Room framed = UsableRoom(window_);
   const Extent fitted = FitWindow(game, framed.free);
@@ -114,7 +114,7 @@ void SdlPlatform::CreateWindow(const char* title, Extent game) {
 void SdlPlatform::ChoosePresenter(Extent game) {
   const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
   SDL_Renderer* renderer = nullptr;
-  if (chosen || !IsSoftwareRasteriser(GlRendererName(window_)))
+  if (chosen || !IsSoftwareRasteriser(GlRendererName()))
     renderer = SDL_CreateRenderer(window_, -1, chosen ? 0 : SDL_RENDERER_ACCELERATED);
   if (renderer)
     presenter_ = MakeRendererPresenter(renderer, game);
