@@ -10,6 +10,16 @@ SOAK_GAMES ?= 10000
 # The picture and font loaders' fuzz targets: clang, libFuzzer, ASan, UBSan.
 FUZZ_BUILD ?= build-fuzz
 SOAK_KILLS ?= 1000
+# Ninja, and ccache in ~/.cache/ccache: a second clone on the same machine (CI's)
+# compiles only what differs. Paths under this folder are made relative, in the
+# cache's keys and in what the compiler writes, so another clone's objects match.
+export CCACHE_BASEDIR := $(CURDIR)
+CMAKE_CONFIGURE = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+PREFIX_MAP = -ffile-prefix-map=$(CURDIR)/=
+# A folder made by an older Makefile with Unix Makefiles cannot switch to Ninja.
+same_generator = @! grep -qs '^CMAKE_GENERATOR:INTERNAL=Unix Makefiles' $(1)/CMakeCache.txt || \
+  { echo "$(1)/ was made for make, not Ninja: starting it afresh"; rm -rf $(1); }
 
 .PHONY: run test build asan-build fuzz-build soak soak-games soak-kill soak-fuzz package deps clean
 
@@ -25,12 +35,14 @@ test: build asan-build fuzz-build
 	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(call same_generator,$(BUILD))
+	$(CMAKE_CONFIGURE) -B $(BUILD) -DCMAKE_CXX_FLAGS="$(PREFIX_MAP)"
 	cmake --build $(BUILD) -j $(JOBS)
 
 asan-build: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer" \
+	$(call same_generator,$(ASAN_BUILD))
+	$(CMAKE_CONFIGURE) -B $(ASAN_BUILD) \
+	  -DCMAKE_CXX_FLAGS="$(PREFIX_MAP) -fsanitize=address,undefined -fno-omit-frame-pointer" \
 	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests art_tests play_tests bot_games
 
@@ -43,8 +55,9 @@ soak-games: asan-build
 	  --jobs $(JOBS)
 
 fuzz-build: deps
-	cmake -S . -B $(FUZZ_BUILD) -DVESSURIN_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(call same_generator,$(FUZZ_BUILD))
+	$(CMAKE_CONFIGURE) -B $(FUZZ_BUILD) -DVESSURIN_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_CXX_FLAGS="$(PREFIX_MAP)"
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
 # The best score's file checked after $(SOAK_KILLS) kills in the middle of saving.
