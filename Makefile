@@ -14,6 +14,8 @@ SOAK_KILLS ?= 1000
 # compiles only what differs. Paths under this folder are made relative, in the
 # cache's keys and in what the compiler writes, so another clone's objects match.
 export CCACHE_BASEDIR := $(CURDIR)
+# The test programs' precompiled GoogleTest header is cached with them.
+export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 CMAKE_CONFIGURE = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 PREFIX_MAP = -ffile-prefix-map=$(CURDIR)/=
