@@ -10,6 +10,7 @@ SOAK_GAMES ?= 10000
 # The picture and font loaders' fuzz targets: clang, libFuzzer, ASan, UBSan.
 FUZZ_BUILD ?= build-fuzz
 SOAK_KILLS ?= 1000
+SOAK_IDLE ?= 600
 # Ninja, and ccache in ~/.cache/ccache: a second clone on the same machine (CI's)
 # compiles only what differs. Paths under this folder are made relative, in the
 # cache's keys and in what the compiler writes, so another clone's objects match.
@@ -23,7 +24,7 @@ PREFIX_MAP = -ffile-prefix-map=$(CURDIR)/=
 same_generator = @! grep -qs '^CMAKE_GENERATOR:INTERNAL=Unix Makefiles' $(1)/CMakeCache.txt || \
   { echo "$(1)/ was made for make, not Ninja: starting it afresh"; rm -rf $(1); }
 
-.PHONY: run test build asan-build fuzz-build soak soak-games soak-kill soak-fuzz package deps clean
+.PHONY: run test build asan-build fuzz-build soak soak-games soak-kill soak-fuzz soak-idle package deps clean
 
 run: build
 	$(BUILD)/vessurin
@@ -50,7 +51,7 @@ asan-build: deps
 
 # Long runs under the sanitizers: $(SOAK_GAMES) bot games, with every rule
 # watched, shared among $(JOBS) processes; they print what was played.
-soak: soak-games soak-kill soak-fuzz
+soak: soak-games soak-kill soak-fuzz soak-idle
 
 soak-games: asan-build
 	cd $(ASAN_BUILD) && $(SANITIZER_ENV) tests/play/bot_games --games $(SOAK_GAMES) --seed 100000 \
@@ -65,6 +66,11 @@ fuzz-build: deps
 # The best score's file checked after $(SOAK_KILLS) kills in the middle of saving.
 soak-kill: build
 	VESSURIN_KILLS=$(SOAK_KILLS) $(BUILD)/tests/unit_tests --gtest_filter='RecordKill.*'
+
+# A settled menu idling for $(SOAK_IDLE) s: nothing drawn, no pixel changed.
+soak-idle: build
+	DAMAGE_WATCH=$(BUILD)/tests/damage_watch IDLE_SECONDS=$(SOAK_IDLE) \
+	  tests/window/idle_window_test.sh $(BUILD)/vessurin
 
 # Each fuzz target for a million inputs; the counts are printed.
 soak-fuzz: fuzz-build

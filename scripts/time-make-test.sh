@@ -64,12 +64,18 @@ timed_make_test() {
   echo "== $name: $(uptime | sed 's/.*load/load/')"
   local t0 t1
   t0=$(date +%s.%N)
-  (cd "$clone" && make test SHELL="$shell") >"$log" 2>&1 || status=$?
+  # The CPU time of everything make ran: over the cores, what the run would
+  # take on a machine with nothing else to do.
+  (cd "$clone" && make test SHELL="$shell" && times | tail -1 >"$top/$name.cpu") \
+    >"$log" 2>&1 || status=$?
   t1=$(date +%s.%N)
   awk -F'\t' '$2 - $1 >= 0.5 {
       cmd = $4; if (length(cmd) > 78) cmd = substr(cmd, 1, 75) "...";
       printf "  %7.1f s  %s%s\n", $2 - $1, cmd, ($3 != 0 ? "  [status " $3 "]" : "") }' "$TIMING_LOG"
   awk -v a="$t0" -v b="$t1" 'BEGIN { s = b - a; printf "  %7.1f s  total (%d min %02d s)\n", s, s / 60, s % 60 }'
+  [ -s "$top/$name.cpu" ] && awk -v n="$(nproc)" '{
+      split($1, u, /[ms]/); split($2, y, /[ms]/); c = u[1] * 60 + u[2] + y[1] * 60 + y[2];
+      printf "  %7.1f s  CPU (user + system), %.1f s over %d cores\n", c, c / n, n }' "$top/$name.cpu"
   echo "  slowest tests:"
   grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+:' "$log" |
     sed -E 's/.*Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec.*/\2 \1/' | sort -rn | head -8 |
