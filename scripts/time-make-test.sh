@@ -66,7 +66,7 @@ timed_make_test() {
   t0=$(date +%s.%N)
   # The CPU time of everything make ran: over the cores, what the run would
   # take on a machine with nothing else to do.
-  (cd "$clone" && make test SHELL="$shell" && times | tail -1 >"$top/$name.cpu") \
+  (cd "$clone" && make test SHELL="$shell" && times >"$top/$name.cpu") \
     >"$log" 2>&1 || status=$?
   t1=$(date +%s.%N)
   awk -F'\t' '$2 - $1 >= 0.5 {
@@ -75,7 +75,7 @@ timed_make_test() {
   awk -v a="$t0" -v b="$t1" 'BEGIN { s = b - a; printf "  %7.1f s  total (%d min %02d s)\n", s, s / 60, s % 60 }'
   [ -s "$top/$name.cpu" ] && awk -v n="$(nproc)" '{
       split($1, u, /[ms]/); split($2, y, /[ms]/); c = u[1] * 60 + u[2] + y[1] * 60 + y[2];
-      printf "  %7.1f s  CPU (user + system), %.1f s over %d cores\n", c, c / n, n }' "$top/$name.cpu"
+      printf "  %7.1f s  CPU (user + system), %.1f s over %d cores\n", c, c / n, n }' <(tail -1 "$top/$name.cpu")
   echo "  slowest tests:"
   grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+:' "$log" |
     sed -E 's/.*Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec.*/\2 \1/' | sort -rn | head -8 |
