@@ -10,8 +10,21 @@ SOAK_GAMES ?= 10000
 # The picture and font loaders' fuzz targets: clang, libFuzzer, ASan, UBSan.
 FUZZ_BUILD ?= build-fuzz
 SOAK_KILLS ?= 1000
+SOAK_IDLE ?= 600
+# Ninja, and ccache in ~/.cache/ccache: a second clone on the same machine (CI's)
+# compiles only what differs. Paths under this folder are made relative, in the
+# cache's keys and in what the compiler writes, so another clone's objects match.
+export CCACHE_BASEDIR := $(CURDIR)
+# The test programs' precompiled GoogleTest header is cached with them.
+export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
+CMAKE_CONFIGURE = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+PREFIX_MAP = -ffile-prefix-map=$(CURDIR)/=
+# A folder made by an older Makefile with Unix Makefiles cannot switch to Ninja.
+same_generator = @! grep -qs '^CMAKE_GENERATOR:INTERNAL=Unix Makefiles' $(1)/CMakeCache.txt || \
+  { echo "$(1)/ was made for make, not Ninja: starting it afresh"; rm -rf $(1); }
 
-.PHONY: run test build asan-build fuzz-build soak soak-games soak-kill soak-fuzz package deps clean
+.PHONY: run test build asan-build fuzz-build soak soak-games soak-kill soak-fuzz soak-idle package deps clean
 
 run: build
 	$(BUILD)/vessurin
@@ -25,31 +38,39 @@ test: build asan-build fuzz-build
 	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(call same_generator,$(BUILD))
+	$(CMAKE_CONFIGURE) -B $(BUILD) -DCMAKE_CXX_FLAGS="$(PREFIX_MAP)"
 	cmake --build $(BUILD) -j $(JOBS)
 
 asan-build: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer" \
+	$(call same_generator,$(ASAN_BUILD))
+	$(CMAKE_CONFIGURE) -B $(ASAN_BUILD) \
+	  -DCMAKE_CXX_FLAGS="$(PREFIX_MAP) -fsanitize=address,undefined -fno-omit-frame-pointer" \
 	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests art_tests play_tests bot_games
 
 # Long runs under the sanitizers: $(SOAK_GAMES) bot games, with every rule
 # watched, shared among $(JOBS) processes; they print what was played.
-soak: soak-games soak-kill soak-fuzz
+soak: soak-games soak-kill soak-fuzz soak-idle
 
 soak-games: asan-build
 	cd $(ASAN_BUILD) && $(SANITIZER_ENV) tests/play/bot_games --games $(SOAK_GAMES) --seed 100000 \
 	  --jobs $(JOBS)
 
 fuzz-build: deps
-	cmake -S . -B $(FUZZ_BUILD) -DVESSURIN_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(call same_generator,$(FUZZ_BUILD))
+	$(CMAKE_CONFIGURE) -B $(FUZZ_BUILD) -DVESSURIN_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_CXX_FLAGS="$(PREFIX_MAP)"
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
 # The best score's file checked after $(SOAK_KILLS) kills in the middle of saving.
 soak-kill: build
 	VESSURIN_KILLS=$(SOAK_KILLS) $(BUILD)/tests/unit_tests --gtest_filter='RecordKill.*'
+
+# A settled menu idling for $(SOAK_IDLE) s: nothing drawn, no pixel changed.
+soak-idle: build
+	DAMAGE_WATCH=$(BUILD)/tests/damage_watch IDLE_SECONDS=$(SOAK_IDLE) \
+	  tests/window/idle_window_test.sh $(BUILD)/vessurin
 
 # Each fuzz target for a million inputs; the counts are printed.
 soak-fuzz: fuzz-build

@@ -4,9 +4,9 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake make pkg-config
+  g++ cmake make pkg-config ninja-build ccache
   clang libclang-rt-14-dev
-  libsdl2-dev libx11-dev libpng-dev libjpeg-dev zlib1g-dev
+  libsdl2-dev libx11-dev libxdamage-dev libpng-dev libjpeg-dev zlib1g-dev
   libcairo2-dev libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xfonts-base x11-utils x11-apps xdotool imagemagick

@@ -2,16 +2,19 @@
 # The built program idling on a settled menu, on its own Xvfb display. It
 # presents a frame only when the frame differs from the last one presented
 # or the window lost its contents, so:
-#  - the settled menu after a long idle is pixel for pixel the menu as it
-#    settled;
+#  - once the menu has settled, the X server sees nothing drawn into the
+#    window over a stretch of idling, and the menu after it is pixel for
+#    pixel the menu as it settled;
 #  - a window laid over it and taken away, and the window unmapped and mapped
 #    again, leave the menu as it was: the program repaints.
-# Usage: idle_window_test.sh PATH_TO_VESSURIN   (IDLE_SECONDS, 90 unless set)
+# The waits are for the window to go still, as the X server reports it
+# (tests/window/damage_watch.cpp), not for a time long enough.
+# Usage: idle_window_test.sh PATH_TO_VESSURIN   (IDLE_SECONDS, 15 unless set)
 set -uo pipefail
 source "$(dirname "$0")/harness.sh"
 
 program=$(readlink -f "$1")
-idle=${IDLE_SECONDS:-90}
+idle=${IDLE_SECONDS:-15}
 cover_pid=""
 trap 'kill $cover_pid 2>/dev/null; cleanup' EXIT
 
@@ -26,15 +29,20 @@ start_xvfb || fail "cannot start Xvfb"
 "$work/game/vessurin" >"$work/game.out" 2>&1 &
 game_pid=$!
 win=$(wait_for_window Vessurin 60) || fail "no window titled Vessurin within 60 s"
-sleep 4  # the intro and the menu take 2.4 s of game time
+# The intro and the menu take 2.4 s of game time, in steps at most a second
+# apart; drawing that stops for 2 s has stopped.
+drawn=$(wait_until_still "$win" 2 60) || fail "the window was still being drawn 60 s after it opened"
+# Seeing the intro drawn shows the watch sees the program's frames at all.
+[ "$drawn" -gt 0 ] || fail "no drawing seen during the intro: the watch cannot see frames"
 shot "$work/settled.png"
 
-# --- 1. a long idle changes nothing -------------------------------------------
-sleep "$idle"
+# --- 1. an idle stretch draws nothing and changes nothing ----------------------
+drawn=$(drawn_in "$win" "$idle") || fail "cannot watch the window"
+[ "$drawn" = 0 ] || fail "$drawn drawing reports in $idle s of idling on a settled menu"
 shot "$work/idle.png"
 n=$(pixels_apart "$work/settled.png" "$work/idle.png")
 [ "$n" = 0 ] || fail "after $idle s of idling $n pixels differ from the settled menu"
-pass "settled menu unchanged after $idle s of idling"
+pass "settled menu: nothing drawn and no pixel changed in $idle s of idling"
 
 # --- 2. covered and uncovered -------------------------------------------------
 xlogo -geometry 600x400+300+300 >/dev/null 2>&1 &
@@ -45,7 +53,7 @@ shot "$work/covered.png"
 n=$(pixels_apart "$work/settled.png" "$work/covered.png")
 [ "$n" != 0 ] || fail "the covering window did not cover the game"
 kill "$cover_pid"; wait "$cover_pid" 2>/dev/null; cover_pid=""
-sleep 1
+wait_until_still "$win" 1 30 >/dev/null || fail "still drawing 30 s after being uncovered"
 shot "$work/uncovered.png"
 n=$(pixels_apart "$work/settled.png" "$work/uncovered.png")
 [ "$n" = 0 ] || fail "$n pixels differ after the covering window went"
@@ -54,7 +62,7 @@ pass "repainted after being covered and uncovered"
 # --- 3. unmapped and mapped again ---------------------------------------------
 xdotool windowunmap --sync "$win"
 xdotool windowmap --sync "$win"
-sleep 1
+wait_until_still "$win" 1 30 >/dev/null || fail "still drawing 30 s after being mapped again"
 shot "$work/remapped.png"
 n=$(pixels_apart "$work/settled.png" "$work/remapped.png")
 [ "$n" = 0 ] || fail "$n pixels differ after the window was mapped again"

@@ -40,3 +40,15 @@ area_rmse() {  # screenshot, picture, WxH+X+Y
   convert "$2" -crop "$3" +repage "$work/area_b.png"
   compare -metric RMSE "$work/area_a.png" "$work/area_b.png" null: 2>&1 | sed -E 's/.*\((.*)\).*/\1/'
 }
+
+# Waits until nothing has been drawn in a window for QUIET seconds, at most
+# LIMIT seconds; prints how many drawing reports came first. The watcher is
+# built beside the tests (ctest tells where; by hand, set DAMAGE_WATCH).
+wait_until_still() {  # window, quiet seconds, limit seconds
+  "${DAMAGE_WATCH:-damage_watch}" settle "$1" "$2" "$3"
+}
+
+# Prints how many drawing reports a window gets in SECONDS.
+drawn_in() {  # window, seconds
+  "${DAMAGE_WATCH:-damage_watch}" count "$1" "$2"
+}
