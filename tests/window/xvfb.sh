@@ -11,7 +11,23 @@ wait_for_window() {  # title, seconds -> prints the window id
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.25
   done
+  no_window_report >&2
   return 1
+}
+
+# What a run that never showed its window left to go by: the windows there
+# are, the program's state and what it printed.
+no_window_report() {
+  echo "--- windows on $DISPLAY:"
+  xwininfo -root -tree 2>&1 | grep -E '^ +0x' | head -20
+  if [ -n "${game_pid:-}" ]; then
+    echo "--- the program (pid $game_pid):"
+    ps -o pid,stat,wchan:24,etime,time,cmd -p "$game_pid" 2>&1
+    [ -r "/proc/$game_pid/stack" ] && cat "/proc/$game_pid/stack" 2>/dev/null | head -12
+  fi
+  [ -f "$work/game.out" ] && { echo "--- it printed:"; cat "$work/game.out"; }
+  echo "--- Xvfb printed:"
+  tail -5 "$work/xvfb.log" 2>/dev/null
 }
 
 has_window() { xwininfo -root -tree 2>/dev/null | grep -qF "\"$1\":"; }
