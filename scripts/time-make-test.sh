@@ -7,8 +7,10 @@
 #
 #   --cold         an empty compiler cache, as on a fresh machine; otherwise
 #                  the machine's own (~/.cache/ccache) is used and filled
-#   --change FILE  then append a comment to FILE (a path in the clone) and
-#                  time `make test` again, as after editing one source file
+#   --change FILE  then add a line of code to FILE (a C++ source in the
+#                  clone) and time `make test` again, as after editing one
+#                  source file; a comment would not do, as the compiler
+#                  cache sees through it
 #   --rev REV      the commit to clone (HEAD unless given)
 #   --keep         leave the clone (and its build folders) for a look
 #
@@ -91,7 +93,7 @@ if [ -n "$cold" ]; then cache="empty, in $CCACHE_DIR"; else cache="the machine's
 echo "$(nproc) cores; compiler cache: $cache"
 timed_make_test first
 if [ -n "$change" ]; then
-  echo "// changed by time-make-test.sh" >>"$clone/$change"
+  echo "[[maybe_unused]] static const int kChangedForTiming = __LINE__;" >>"$clone/$change"
   timed_make_test "after-changing-$(basename "$change")"
 fi
 [ -z "$keep" ] || echo "Clone and logs kept in $top"
