@@ -23,11 +23,14 @@ std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
   return h ^ (h >> 31);
 }
 
+std::uint64_t Pair(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) | std::uint64_t{std::bit_cast<std::uint32_t>(b)} << 32;
+}
+
 std::uint64_t HashCmd(const DrawCmd& c) {
   std::uint64_t h = Mix(reinterpret_cast<std::uintptr_t>(c.image), static_cast<unsigned>(c.frame));
-  h = Mix(h, std::bit_cast<std::uint32_t>(c.x) | std::uint64_t{std::bit_cast<std::uint32_t>(c.y)} << 32);
-  h = Mix(h, std::bit_cast<std::uint32_t>(c.alpha) |
-                 std::uint64_t{std::bit_cast<std::uint32_t>(c.rotation)} << 32);
+  h = Mix(h, Pair(c.x, c.y));
+  h = Mix(h, Pair(c.alpha, c.rotation));
   return Mix(h, static_cast<std::uint64_t>(c.blend));
 }
 
@@ -106,9 +109,8 @@ void Damage::CollectRects() {
                                last_[static_cast<std::size_t>(ty * kCols + tx)])
         ++tx;
       const Box span{start * kTile, ty * kTile, tx * kTile, (ty + 1) * kTile};
-      auto above = std::find_if(open_.begin() + static_cast<long>(kept), open_.end(), [&](const Box& o) {
-        return o.x0 == span.x0 && o.x1 == span.x1;
-      });
+      auto above = std::find_if(open_.begin() + static_cast<long>(kept), open_.end(),
+                                [&](const Box& o) { return o.x0 == span.x0 && o.x1 == span.x1; });
       if (above != open_.end()) {
         above->y1 = span.y1;
         std::iter_swap(open_.begin() + static_cast<long>(kept), above);

@@ -56,7 +56,8 @@ TEST(ArtScaleFor, TwiceSizeArtFromOneAndAHalfPixelsAPointEachWay) {
 // stretch of game coordinates it shows, and every pixel maps to itself at
 // the game's own size.
 TEST(ScreenMap, WindowPixelsLandInsideTheGameAreaTheyShow) {
-  for (Extent window : {Extent{1024, 768}, Extent{800, 600}, Extent{940, 705}, Extent{2048, 1536}}) {
+  for (Extent window :
+       {Extent{1024, 768}, Extent{800, 600}, Extent{940, 705}, Extent{2048, 1536}}) {
     const ScreenMap map(kGame, window);
     for (int x = 0; x < window.w; ++x) {
       const double lo = static_cast<double>(x) * kGame.w / window.w;

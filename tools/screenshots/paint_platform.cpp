@@ -13,7 +13,8 @@
 namespace vs {
 
 PaintPlatform::PaintPlatform(int scale)
-    : scale_(scale), w_(kW * scale), h_(kH * scale), rgb_(static_cast<std::size_t>(w_) * h_ * 3, 0.0) {
+    : scale_(scale), w_(kW * scale), h_(kH * scale),
+      rgb_(static_cast<std::size_t>(w_) * h_ * 3, 0.0) {
   InstallPlatform(this);
 }
 

@@ -31,7 +31,8 @@ class RendererPresenter : public Presenter {
     SDL_RenderClear(renderer_);
     for (const DrawCmd& c : frame.Cmds()) {
       if (!c.image->HasFrame(c.frame)) continue;
-      if (SDL_Texture* t = TextureFor(*c.image)) RenderCmd(renderer_, t, c, sx, sy, c.image->PixelScale());
+      if (SDL_Texture* t = TextureFor(*c.image))
+        RenderCmd(renderer_, t, c, sx, sy, c.image->PixelScale());
     }
     SDL_RenderPresent(renderer_);
   }

@@ -1,5 +1,6 @@
 // Opening the window: its size on the display it opens on, and the way its
 // frames are presented.
+#include <cstdlib>
 #include <string>
 
 #include "platform/sdl/sdl_platform.h"
