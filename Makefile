@@ -17,8 +17,10 @@ SOAK_IDLE ?= 600
 export CCACHE_BASEDIR := $(CURDIR)
 # The test programs' precompiled GoogleTest header is cached with them.
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
+# Line tables (-g1) are all a sanitizer report or a stack trace needs, and
+# cost a fifth less compiling than full debug information.
 CMAKE_CONFIGURE = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 PREFIX_MAP = -ffile-prefix-map=$(CURDIR)/=
 # A folder made by an older Makefile with Unix Makefiles cannot switch to Ninja.
 same_generator = @! grep -qs '^CMAKE_GENERATOR:INTERNAL=Unix Makefiles' $(1)/CMakeCache.txt || \
@@ -31,8 +33,11 @@ run: build
 
 # The sanitizer build runs the test programs; the real window, the package,
 # the benchmarks and the art generator under LeakSanitizer are the normal build's.
+# The 200 bot games run in the sanitizer build, which watches more than the
+# normal one could; playing them there again would only repeat them. The
+# normal build's tests mostly wait on windows, so two more run beside them.
 test: build asan-build fuzz-build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $$(($(JOBS) + 2)) -E '^play[.]bot_games_'
 	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) \
 	  -E '^(window[.]|package[.]|bench[.]|art[.]no_leaks$$)'
 	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS)
