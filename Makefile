@@ -36,17 +36,10 @@ run: build
 # The 200 bot games run in the sanitizer build, which watches more than the
 # normal one could; playing them there again would only repeat them. The
 # normal build's tests mostly wait on windows, so two more run beside them.
-# Both test runs go side by side (the sanitizer one's report follows the
-# normal one's): the window tests wait far more than they work.
 test: build asan-build fuzz-build
-	@status=0; \
-	(cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) \
-	  -E '^(window[.]|package[.]|bench[.]|art[.]no_leaks$$)') >$(ASAN_BUILD)/ctest.log 2>&1 & \
-	asan=$$!; \
-	(cd $(BUILD) && ctest --output-on-failure -j $$(($(JOBS) + 2)) -E '^play[.]bot_games_') || status=1; \
-	wait $$asan || status=1; \
-	echo "--- the sanitizer build's tests:"; cat $(ASAN_BUILD)/ctest.log; \
-	[ $$status -eq 0 ]
+	cd $(BUILD) && ctest --output-on-failure -j $$(($(JOBS) + 2)) -E '^play[.]bot_games_'
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) \
+	  -E '^(window[.]|package[.]|bench[.]|art[.]no_leaks$$)'
 	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 build: deps
