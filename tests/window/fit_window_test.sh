@@ -10,12 +10,9 @@
 set -uo pipefail
 
 program=$(readlink -f "$1")
-bindir=$(dirname "$program")
 source "$(dirname "$0")/harness.sh"
 
-mkdir -p "$work/game"
-cp "$program" "$work/game/vessurin"
-cp -r "$bindir/gfx" "$work/game/gfx"
+stage_game "$program"
 
 geometry() {  # window id -> "x y w h"
   xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}

@@ -1,7 +1,8 @@
 # The start of every test of the real program on a private Xvfb display:
 # the scratch folder $work; a trap that, on exit, ends the game ($game_pid)
 # and the display ($xvfb_pid) if they still run and removes $work; fail and
-# pass; and the display helpers of xvfb.sh.
+# pass; stage_game, the private copy of the program; and the display
+# helpers of xvfb.sh.
 
 work=$(mktemp -d /tmp/vessurin-window-XXXXXX)
 xvfb_pid=""
@@ -18,3 +19,11 @@ fail() { echo "FAIL: $*"; exit 1; }
 pass() { echo "ok: $*"; }
 
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+
+# A private copy of the program with its art in $work/game, so no best score
+# lands in the build folder.
+stage_game() {  # program
+  mkdir -p "$work/game"
+  cp "$1" "$work/game/vessurin"
+  cp -r "$(dirname "$1")/gfx" "$work/game/gfx"
+}

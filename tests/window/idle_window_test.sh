@@ -18,9 +18,7 @@ idle=${IDLE_SECONDS:-15}
 cover_pid=""
 trap 'kill $cover_pid 2>/dev/null; cleanup' EXIT
 
-mkdir -p "$work/game"
-cp "$program" "$work/game/vessurin"
-cp -r "$(dirname "$program")/gfx" "$work/game/gfx"
+stage_game "$program"
 
 shot() { xwd -silent -id "$win" | convert xwd:- "$1" || fail "no screenshot"; }
 pixels_apart() { compare -metric AE "$1" "$2" null: 2>&1; }

@@ -12,12 +12,9 @@
 set -uo pipefail
 
 program=$(readlink -f "$1")
-bindir=$(dirname "$program")
 source "$(dirname "$0")/harness.sh"
 
-mkdir -p "$work/game"
-cp "$program" "$work/game/vessurin"
-cp -r "$bindir/gfx" "$work/game/gfx"
+stage_game "$program"
 bg="$work/game/gfx/background.jpg"
 
 start_game() {  # -> sets game_pid and win

@@ -10,9 +10,7 @@ set -uo pipefail
 source "$(dirname "$0")/harness.sh"
 
 program=$(readlink -f "$1")
-mkdir -p "$work/game"
-cp "$program" "$work/game/vessurin"
-cp -r "$(dirname "$program")/gfx" "$work/game/gfx"
+stage_game "$program"
 
 shot() { xwd -silent -id "$win" | convert xwd:- "$1" || fail "no screenshot"; }
 pixels_apart() { compare -metric AE "$1" "$2" null: 2>&1; }
