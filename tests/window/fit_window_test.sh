@@ -6,7 +6,7 @@
 #    (the board fills) and a click on a token at its scaled place changes it;
 #  - 1024 x 600 again through SDL's GL renderer, the way a machine with a GPU
 #    presents (here Mesa's software GL), scaled by the renderer.
-# Usage: fit_window_test.sh PATH_TO_VESSURIN
+# Usage: fit_window_test.sh PATH_TO_VESSURIN [gl]
 set -uo pipefail
 
 program=$(readlink -f "$1")
@@ -88,10 +88,13 @@ try_screen() {  # screen WxH, expected window WxH [render driver]
 stop_screen() {
   kill "$game_pid" 2>/dev/null; wait "$game_pid" 2>/dev/null; game_pid=""
   kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; xvfb_pid=""
-  rm -f "$work/xvfb.display"
 }
 
-try_screen 1280x1024 1024x768
-try_screen 1024x600 800x600
-try_screen 800x600 800x600
-try_screen 1024x600 800x600 opengl
+# With "gl" only the last, so that ctest can run it beside the others.
+if [ "${2:-}" = gl ]; then
+  try_screen 1024x600 800x600 opengl
+else
+  try_screen 1280x1024 1024x768
+  try_screen 1024x600 800x600
+  try_screen 800x600 800x600
+fi

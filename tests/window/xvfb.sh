@@ -32,19 +32,39 @@ no_window_report() {
 
 has_window() { xwininfo -root -tree 2>/dev/null | grep -qF "\"$1\":"; }
 
-# The server picks a free display itself and tells which (-displayfd): tests
-# started side by side by ctest -j never race for the same number. The screen
-# is 1280 x 1024 unless XVFB_SCREEN gives another size (WxH).
+# The server picks a free display itself and tells which (-displayfd), so
+# tests started side by side by ctest -j get numbers of their own. A server
+# of another test that is just going away can still take the new one's
+# socket file with it, leaving a display no new program reaches (the game
+# then finds no display at all): a server is kept only while it runs and its
+# socket file is there a moment after it answers; otherwise another starts.
+# The screen is 1280 x 1024 unless XVFB_SCREEN gives another size (WxH).
 start_xvfb() {
+  local try
+  for try in 1 2 3 4 5; do
+    start_one_xvfb && return 0
+    [ -n "$xvfb_pid" ] && { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; }
+    xvfb_pid=""
+  done
+  return 1
+}
+
+start_one_xvfb() {
   local fifo="$work/xvfb.display" n=""
+  rm -f "$fifo"
   mkfifo "$fifo" || return 1
   Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024}x24" -nolisten tcp 3>"$fifo" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   read -r -t 30 n <"$fifo"
-  [ -n "$n" ] || { kill "$xvfb_pid" 2>/dev/null; xvfb_pid=""; return 1; }
+  [ -n "$n" ] || return 1
   export DISPLAY=":$n"
   for _ in $(seq 1 40); do
-    xdpyinfo >/dev/null 2>&1 && return 0
+    if xdpyinfo >/dev/null 2>&1; then
+      sleep 0.5
+      [ -S "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb_pid" 2>/dev/null &&
+        xdpyinfo >/dev/null 2>&1 && return 0
+      return 1
+    fi
     sleep 0.25
   done
   return 1
