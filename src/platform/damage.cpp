@@ -135,7 +135,6 @@ void Damage::CollectRects() {
 
 void Damage::Update(const DrawList& frame) {
   HashTiles(frame);
-  whole_ = stale_;
   if (stale_) {
     rects_.assign(1, kScreen);
     stale_ = false;

@@ -43,7 +43,6 @@ class Damage {
   void Update(const DrawList& frame);
   const std::vector<Box>& Rects() const { return rects_; }
   const std::vector<Box>& Bounds() const { return bounds_; }
-  bool Whole() const { return whole_; }  // the last Update repaints everything
 
  private:
   using Tiles = std::array<std::uint64_t, kCols * kRows>;
@@ -56,7 +55,6 @@ class Damage {
   std::vector<Box> rects_;
   std::vector<Box> open_;  // spans of the tile row above, still growing down
   bool stale_ = true;
-  bool whole_ = false;
 };
 
 }  // namespace vs

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/draw_list.h"
 #include "platform/screen_fit.h"
@@ -36,9 +37,30 @@ std::unique_ptr<Presenter> MakeRendererPresenter(SDL_Renderer* renderer, Extent 
 // Nothing when the window has no surface to draw onto.
 std::unique_ptr<Presenter> MakeSurfacePresenter(SDL_Window* window, Extent game);
 
-// The picture's texture for `renderer`: from the dense pixels when asked and
-// present, in `format` (the canvas's, so blits take SDL's fast paths).
-SDL_Texture* MakeTexture(SDL_Renderer* renderer, const Image& img, bool dense, Uint32 format);
+struct DestroyRenderer {
+  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+using RendererOwner = std::unique_ptr<SDL_Renderer, DestroyRenderer>;
+
+// Each picture's texture for one renderer, made on first use, by
+// Image::Id(): from the dense pixels when asked and present, in `format`
+// (the canvas's, so blits take SDL's fast paths).
+class TextureCache {
+ public:
+  TextureCache(SDL_Renderer* renderer, bool dense, Uint32 format)
+      : renderer_(renderer), dense_(dense), format_(format) {}
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+  // Nothing when the texture cannot be made, or its pixels are gone.
+  SDL_Texture* For(const Image& img);
+
+ private:
+  SDL_Renderer* renderer_;
+  bool dense_;
+  Uint32 format_;
+  std::vector<SDL_Texture*> textures_;
+};
 // One draw, the game's coordinates scaled by (sx, sy) to the target's pixels;
 // the texture is the one made for c.image, k times the 1x picture's size.
 void RenderCmd(SDL_Renderer* renderer, SDL_Texture* t, const DrawCmd& c, float sx, float sy,

@@ -14,8 +14,6 @@ bool Opaque(const Picture& pic) {
   return true;
 }
 
-}  // namespace
-
 SDL_Texture* MakeTexture(SDL_Renderer* renderer, const Image& img, bool dense, Uint32 format) {
   const Picture& pic = dense && img.PixelScale() > 1 ? img.DensePixels() : img.Pixels();
   if (pic.rgba.empty()) return nullptr;  // dropped, with its texture lost
@@ -37,6 +35,20 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, const Image& img, bool dense, U
   }
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   return t;
+}
+
+}  // namespace
+
+TextureCache::~TextureCache() {
+  for (SDL_Texture* t : textures_)
+    if (t) SDL_DestroyTexture(t);
+}
+
+SDL_Texture* TextureCache::For(const Image& img) {
+  const auto id = static_cast<std::size_t>(img.Id());
+  if (id >= textures_.size()) textures_.resize(id + 1, nullptr);
+  if (!textures_[id]) textures_[id] = MakeTexture(renderer_, img, dense_, format_);
+  return textures_[id];
 }
 
 }  // namespace vs

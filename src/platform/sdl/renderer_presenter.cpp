@@ -1,7 +1,6 @@
 // Frames through SDL's renderer: the whole frame drawn again whenever it
 // differs from the one on screen, scaled from the game's coordinates to
 // the drawable. Cheap on a GPU, whatever changed.
-#include <vector>
 
 #include "platform/frame_gate.h"
 #include "platform/image.h"
@@ -13,14 +12,11 @@ namespace {
 
 class RendererPresenter : public Presenter {
  public:
-  RendererPresenter(SDL_Renderer* renderer, Extent game) : renderer_(renderer), game_(game) {}
-  ~RendererPresenter() override {
-    for (SDL_Texture* t : textures_)
-      if (t) SDL_DestroyTexture(t);
-    SDL_DestroyRenderer(renderer_);
-  }
+  RendererPresenter(SDL_Renderer* renderer, Extent game)
+      : owner_(renderer), renderer_(renderer), game_(game),
+        textures_(renderer, true, SDL_PIXELFORMAT_RGBA32) {}
 
-  bool Adopt(const Image& img) override { return TextureFor(img) != nullptr; }
+  bool Adopt(const Image& img) override { return textures_.For(img) != nullptr; }
 
   void Present(const DrawList& frame) override {
     if (!gate_.NeedsPresent(frame)) return;
@@ -31,7 +27,7 @@ class RendererPresenter : public Presenter {
     SDL_RenderClear(renderer_);
     for (const DrawCmd& c : frame.Cmds()) {
       if (!c.image->HasFrame(c.frame)) continue;
-      if (SDL_Texture* t = TextureFor(*c.image))
+      if (SDL_Texture* t = textures_.For(*c.image))
         RenderCmd(renderer_, t, c, sx, sy, c.image->PixelScale());
     }
     SDL_RenderPresent(renderer_);
@@ -48,16 +44,10 @@ class RendererPresenter : public Presenter {
   bool DrawsDense() const override { return true; }
 
  private:
-  SDL_Texture* TextureFor(const Image& img) {
-    const auto id = static_cast<std::size_t>(img.Id());
-    if (id >= textures_.size()) textures_.resize(id + 1, nullptr);
-    if (!textures_[id]) textures_[id] = MakeTexture(renderer_, img, true, SDL_PIXELFORMAT_RGBA32);
-    return textures_[id];
-  }
-
+  RendererOwner owner_;  // goes last, after its textures
   SDL_Renderer* renderer_;
   Extent game_;
-  std::vector<SDL_Texture*> textures_;  // by Image::Id(), made on first draw
+  TextureCache textures_;
   FrameGate gate_;  // skips frames that would show what is already there
 };
 

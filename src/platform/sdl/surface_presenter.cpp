@@ -12,22 +12,22 @@ namespace vs {
 
 namespace {
 
+struct FreeSurface {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+
 SDL_Rect ToRect(const Box& b) { return SDL_Rect{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0}; }
 
 class SurfacePresenter : public Presenter {
  public:
   SurfacePresenter(SDL_Window* window, SDL_Surface* canvas, SDL_Renderer* renderer)
-      : window_(window), canvas_(canvas), renderer_(renderer) {
+      : window_(window), canvasOwner_(canvas), canvas_(canvas), owner_(renderer),
+        renderer_(renderer),
+        textures_(renderer, false, canvas->format->format) {
     rects_.reserve(Damage::kCols * Damage::kRows);
   }
-  ~SurfacePresenter() override {
-    for (SDL_Texture* t : textures_)
-      if (t) SDL_DestroyTexture(t);
-    SDL_DestroyRenderer(renderer_);
-    SDL_FreeSurface(canvas_);
-  }
 
-  bool Adopt(const Image& img) override { return TextureFor(img) != nullptr; }
+  bool Adopt(const Image& img) override { return textures_.For(img) != nullptr; }
 
   void Present(const DrawList& frame) override {
     damage_.Update(frame);
@@ -58,7 +58,7 @@ class SurfacePresenter : public Presenter {
     for (std::size_t i = 0; i < frame.Size(); ++i) {
       const DrawCmd& c = frame[i];
       if (!bounds[i].Overlaps(area)) continue;
-      if (SDL_Texture* t = TextureFor(*c.image)) RenderCmd(renderer_, t, c, 1.0f, 1.0f, 1);
+      if (SDL_Texture* t = textures_.For(*c.image)) RenderCmd(renderer_, t, c, 1.0f, 1.0f, 1);
     }
   }
 
@@ -84,17 +84,14 @@ class SurfacePresenter : public Presenter {
     SDL_UpdateWindowSurface(window_);
   }
 
-  SDL_Texture* TextureFor(const Image& img) {
-    const auto id = static_cast<std::size_t>(img.Id());
-    if (id >= textures_.size()) textures_.resize(id + 1, nullptr);
-    if (!textures_[id]) textures_[id] = MakeTexture(renderer_, img, false, canvas_->format->format);
-    return textures_[id];
-  }
-
   SDL_Window* window_;
+  // Members go in reverse order: the textures, then the renderer, then the
+  // canvas it draws onto.
+  std::unique_ptr<SDL_Surface, FreeSurface> canvasOwner_;
   SDL_Surface* canvas_;
+  RendererOwner owner_;
   SDL_Renderer* renderer_;
-  std::vector<SDL_Texture*> textures_;  // by Image::Id(), made on first draw
+  TextureCache textures_;
   Damage damage_;
   std::vector<SDL_Rect> rects_;
 };
