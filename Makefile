@@ -11,10 +11,18 @@ SOAK_GAMES ?= 10000
 FUZZ_BUILD ?= build-fuzz
 SOAK_KILLS ?= 1000
 SOAK_IDLE ?= 600
+# Where the test tools' installation, run beside the builds, leaves its log.
+TOOLS_INSTALL = $(BUILD)/tools-install
 # Ninja, and ccache in ~/.cache/ccache: a second clone on the same machine (CI's)
 # compiles only what differs. Paths under this folder are made relative, in the
 # cache's keys and in what the compiler writes, so another clone's objects match.
 export CCACHE_BASEDIR := $(CURDIR)
+# The test programs' own objects are the same in the normal and the sanitizer
+# build, compiled in two folders side by side: the folder a compiler ran in is
+# left out of the cache's key so that the second build gets them from the
+# first. (The debug information names sources relative to it, the same from
+# either folder.)
+export CCACHE_NOHASHDIR := true
 # The test programs' precompiled GoogleTest header is cached with them.
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 # Line tables (-g1) are all a sanitizer report or a stack trace needs, and
@@ -26,7 +34,8 @@ PREFIX_MAP = -ffile-prefix-map=$(CURDIR)/=
 same_generator = @! grep -qs '^CMAKE_GENERATOR:INTERNAL=Unix Makefiles' $(1)/CMakeCache.txt || \
   { echo "$(1)/ was made for make, not Ninja: starting it afresh"; rm -rf $(1); }
 
-.PHONY: run test build asan-build fuzz-build soak soak-games soak-kill soak-fuzz soak-idle package deps clean
+.PHONY: run test build asan-build fuzz-build soak soak-games soak-kill soak-fuzz soak-idle package \
+  deps tools tools-started clean
 
 run: build
 	$(BUILD)/vessurin
@@ -36,7 +45,8 @@ run: build
 # The 200 bot games run in the sanitizer build, which watches more than the
 # normal one could; playing them there again would only repeat them. The
 # normal build's tests mostly wait on windows, so two more run beside them.
-test: build asan-build fuzz-build
+test: tools-started build asan-build fuzz-build
+	@./scripts/install-deps.sh --wait $(TOOLS_INSTALL)
 	cd $(BUILD) && ctest --output-on-failure -j $$(($(JOBS) + 2)) -E '^play[.]bot_games_'
 	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) \
 	  -E '^(window[.]|package[.]|bench[.]|art[.]no_leaks$$)'
@@ -49,9 +59,7 @@ build: deps
 
 asan-build: deps
 	$(call same_generator,$(ASAN_BUILD))
-	$(CMAKE_CONFIGURE) -B $(ASAN_BUILD) \
-	  -DCMAKE_CXX_FLAGS="$(PREFIX_MAP) -fsanitize=address,undefined -fno-omit-frame-pointer" \
-	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+	$(CMAKE_CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_CXX_FLAGS="$(PREFIX_MAP)" -DVESSURIN_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests art_tests play_tests bot_games
 
 # Long runs under the sanitizers: $(SOAK_GAMES) bot games, with every rule
@@ -73,7 +81,7 @@ soak-kill: build
 	VESSURIN_KILLS=$(SOAK_KILLS) $(BUILD)/tests/unit_tests --gtest_filter='RecordKill.*'
 
 # A settled menu idling for $(SOAK_IDLE) s: nothing drawn, no pixel changed.
-soak-idle: build
+soak-idle: build tools
 	DAMAGE_WATCH=$(BUILD)/tests/damage_watch IDLE_SECONDS=$(SOAK_IDLE) \
 	  tests/window/idle_window_test.sh $(BUILD)/vessurin
 
@@ -82,11 +90,18 @@ soak-fuzz: fuzz-build
 	cd $(FUZZ_BUILD) && ctest -C Soak -L soak --output-on-failure -V
 
 # The Debian package, $(BUILD)/vessurin_<version>_amd64.deb.
-package: build
+package: build tools
 	cd $(BUILD) && cpack
 
 deps:
-	@./scripts/install-deps.sh
+	@./scripts/install-deps.sh build
+
+tools:
+	@./scripts/install-deps.sh tools
+
+# Nothing compiles against the test tools: they install while the builds run.
+tools-started: deps
+	@./scripts/install-deps.sh tools --background $(TOOLS_INSTALL)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -268,7 +268,7 @@ TEST(Generator, TwoRunsWriteTheSameBytes) {
   const fs::path a = base / "a", b = base / "b";
   fs::create_directories(base);
   for (const fs::path& dir : {a, b}) {
-    const std::string cmd = std::string("\"") + VESSURIN_ART_TOOL + "\" \"" + dir.string() + "\"";
+    const std::string cmd = "\"" + (vs::BuildDir() / "tools/vessurin_art").string() + "\" \"" + dir.string() + "\"";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   }
   for (const std::string& f : AllFiles()) {

@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "build_dir.h"
 #include "platform/image.h"
 
 namespace art_test {
 
-inline const std::filesystem::path kGfx = std::filesystem::path(VESSURIN_BIN_DIR) / "gfx";
+inline const std::filesystem::path kGfx = vs::BuildDir() / "gfx";
 
 // Every picture, at its size in gfx/ and at twice the size in gfx/2x/.
 inline const char* const kPictures[] = {

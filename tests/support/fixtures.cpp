@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "build_dir.h"
 #include "image_write.h"
 
 namespace vs {
@@ -32,7 +33,7 @@ bool WriteTestPng(const std::string& path, int w, int h) {
 }
 
 void TempDir::LinkGeneratedArt() const {
-  fs::create_directory_symlink(fs::path(VESSURIN_BIN_DIR) / "gfx", fs::path(path_) / "gfx");
+  fs::create_directory_symlink(BuildDir() / "gfx", fs::path(path_) / "gfx");
 }
 
 }  // namespace vs

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "build_dir.h"
 #include "fixtures.h"
 #include "game/game_main.h"
 #include "platform/image.h"
@@ -29,7 +30,7 @@ class DeferredDecodingTest : public GameTest {
 
 TEST_F(DeferredDecodingTest, HeadersGiveTheDecodedSizeOfEveryPicture) {
   int seen = 0;
-  for (const auto& e : fs::directory_iterator(fs::path(VESSURIN_BIN_DIR) / "gfx")) {
+  for (const auto& e : fs::directory_iterator(BuildDir() / "gfx")) {
     if (e.path().extension() != ".png" && e.path().extension() != ".jpg") continue;
     const auto bytes = Bytes(e.path());
     const auto size = PeekPictureSize(bytes);
@@ -84,7 +85,7 @@ TEST_F(DeferredDecodingTest, StartupDecodesEveryPictureOnceTheWindowIsOpen) {
 TEST_F(DeferredDecodingTest, PictureDamagedPastItsHeaderStopsStartUpAfterTheWindowOpened) {
   fs::remove("gfx");
   fs::create_directory("gfx");
-  for (const auto& e : fs::directory_iterator(fs::path(VESSURIN_BIN_DIR) / "gfx"))
+  for (const auto& e : fs::directory_iterator(BuildDir() / "gfx"))
     fs::copy(e.path(), "gfx" / e.path().filename());
   const auto bytes = Bytes("gfx/howto.png");
   fs::remove("gfx/howto.png");

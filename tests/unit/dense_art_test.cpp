@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "build_dir.h"
 #include "game_fixture.h"
 
 namespace vs {
@@ -69,7 +70,7 @@ class DenseRefused : public GameTest, public ::testing::WithParamInterface<BadDe
 
 TEST_P(DenseRefused, NamingTheFile) {
   TempDir dir;
-  fs::copy(fs::path(VESSURIN_BIN_DIR) / "gfx", "gfx", fs::copy_options::recursive);
+  fs::copy(BuildDir() / "gfx", "gfx", fs::copy_options::recursive);
   const std::string path = std::string("gfx/2x/") + GetParam().name;
   fs::remove(path);
   if (GetParam().kind == BadDense::Garbage)

@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include "build_dir.h"
 #include "fixtures.h"
 #include "game/game_flow.h"
 #include "game/game_main.h"
@@ -64,7 +65,7 @@ std::string Slurp(const fs::path& p) {
 class InstalledFilesTest : public GameTest {
  protected:
   InstalledFilesTest() : save(fs::path(dir.Path()) / "home/.local/share/vessurin") {
-    plat.SetFolders({VESSURIN_BIN_DIR, save.string()});
+    plat.SetFolders({BuildDir().string(), save.string()});
   }
   TempDir dir;
   fs::path save;

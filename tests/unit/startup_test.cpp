@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "build_dir.h"
 #include "fixtures.h"
 #include "game/game_main.h"
 
@@ -67,7 +68,7 @@ TEST_F(StartupTest, RandomSourceIsSeededFromTheWallClock) {
 TEST_F(StartupTest, MissingPictureStopsBeforeTheWindowWithStatusOne) {
   std::filesystem::remove("gfx");
   std::filesystem::create_directory("gfx");
-  for (const auto& e : std::filesystem::directory_iterator(std::string(VESSURIN_BIN_DIR) + "/gfx"))
+  for (const auto& e : std::filesystem::directory_iterator(BuildDir() / "gfx"))
     if (e.path().filename() != "background.jpg")
       std::filesystem::copy(e.path(), "gfx" / e.path().filename());
   EXPECT_EQ(GameMain(), 1);
