@@ -28,6 +28,10 @@ no_window_report() {
   [ -f "$work/game.out" ] && { echo "--- it printed:"; cat "$work/game.out"; }
   echo "--- Xvfb printed:"
   tail -5 "$work/xvfb.log" 2>/dev/null
+  echo "--- X servers and their sockets:"
+  pgrep -a Xvfb
+  ls -la /tmp/.X11-unix/ 2>&1
+  grep -F '/tmp/.X11-unix/' /proc/net/unix
 }
 
 has_window() { xwininfo -root -tree 2>/dev/null | grep -qF "\"$1\":"; }
@@ -38,6 +42,8 @@ has_window() { xwininfo -root -tree 2>/dev/null | grep -qF "\"$1\":"; }
 # socket file with it, leaving a display no new program reaches (the game
 # then finds no display at all): a server is kept only while it runs and its
 # socket file is there a moment after it answers; otherwise another starts.
+# The server never resets (by default it does whenever its last client
+# leaves, as the probe below does, just as the game connects).
 # The screen is 1280 x 1024 unless XVFB_SCREEN gives another size (WxH).
 start_xvfb() {
   local try
@@ -53,7 +59,7 @@ start_one_xvfb() {
   local fifo="$work/xvfb.display" n=""
   rm -f "$fifo"
   mkfifo "$fifo" || return 1
-  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024}x24" -nolisten tcp 3>"$fifo" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024}x24" -nolisten tcp -noreset 3>"$fifo" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   read -r -t 30 n <"$fifo"
   [ -n "$n" ] || return 1
