@@ -70,10 +70,12 @@ soak-games: asan-build
 	cd $(ASAN_BUILD) && $(SANITIZER_ENV) tests/play/bot_games --games $(SOAK_GAMES) --seed 100000 \
 	  --jobs $(JOBS)
 
-fuzz-build: deps
+# Seeded from the normal build's pictures: the art generator is not compiled
+# a third time, with clang.
+fuzz-build: build
 	$(call same_generator,$(FUZZ_BUILD))
 	$(CMAKE_CONFIGURE) -B $(FUZZ_BUILD) -DVESSURIN_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
-	  -DCMAKE_CXX_FLAGS="$(PREFIX_MAP)"
+	  -DCMAKE_CXX_FLAGS="$(PREFIX_MAP)" -DVESSURIN_FUZZ_GFX=$(CURDIR)/$(BUILD)/gfx
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
 # The best score's file checked after $(SOAK_KILLS) kills in the middle of saving.
