@@ -80,9 +80,9 @@ timed_make_test() {
       printf "  %7.1f s  CPU (user + system), %.1f s over %d cores\n", c, c / n, n }' <(tail -1 "$top/$name.cpu")
   echo "  slowest tests:"
   grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+:' "$log" |
-    sed -E 's/.*Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec.*/\2 \1/' | sort -rn | head -8 |
-    awk '{ printf "  %7.1f s  %s\n", $1, $2 }'
-  grep -E 'tests passed|tests failed' "$log" | sed 's/^/  /'
+    sed -E 's/.*Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec.*/\2 \1/' | sort -rn |
+    awk 'NR <= 8 { printf "  %7.1f s  %s\n", $1, $2 }'
+  grep -E 'tests passed|tests failed' "$log" | sed 's/^/  /' || true
   echo "  load after: $(uptime | sed 's/.*average: //')"
   [ "$status" -eq 0 ] || { echo "make test failed (status $status); the log: $log"; keep=yes; trap - EXIT; }
   return 0
