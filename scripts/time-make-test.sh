@@ -15,7 +15,8 @@
 #   --keep         leave the clone (and its build folders) for a look
 #
 # The packages are not removed first: on a machine that has them the install
-# step only checks them, so its line shows the check, not an install.
+# steps only check them, so their lines show the check, not an install. (The
+# README tells how a fresh machine's installation was measured.)
 set -euo pipefail
 
 cold="" change="" rev=HEAD keep=""
@@ -75,6 +76,12 @@ timed_make_test() {
       cmd = $4; if (length(cmd) > 78) cmd = substr(cmd, 1, 75) "...";
       printf "  %7.1f s  %s%s\n", $2 - $1, cmd, ($3 != 0 ? "  [status " $3 "]" : "") }' "$TIMING_LOG"
   awk -v a="$t0" -v b="$t1" 'BEGIN { s = b - a; printf "  %7.1f s  total (%d min %02d s)\n", s, s / 60, s % 60 }'
+  # The test tools install beside the builds: their time overlaps the lines above.
+  local tools="$clone/build/tools-install"
+  if [ -s "$tools/pid" ] && [ -s "$tools/status" ]; then
+    printf "  %7d s  the test tools' installation, beside the builds\n" \
+      $(($(stat -c %Y "$tools/status") - $(stat -c %Y "$tools/pid")))
+  fi
   [ -s "$top/$name.cpu" ] && awk -v n="$(nproc)" '{
       split($1, u, /[ms]/); split($2, y, /[ms]/); c = u[1] * 60 + u[2] + y[1] * 60 + y[2];
       printf "  %7.1f s  CPU (user + system), %.1f s over %d cores\n", c, c / n, n }' <(tail -1 "$top/$name.cpu")
