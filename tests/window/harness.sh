@@ -15,7 +15,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*"; exit 1; }
+# A failure also shows what the game last said, if it said anything.
+fail() {
+  echo "FAIL: $*"
+  [ -s "$work/game.out" ] && { echo "--- the game printed:"; tail -20 "$work/game.out"; }
+  exit 1
+}
 pass() { echo "ok: $*"; }
 
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
