@@ -36,18 +36,16 @@ no_window_report() {
 
 has_window() { xwininfo -root -tree 2>/dev/null | grep -qF "\"$1\":"; }
 
-# Each test's server takes a display number of its own at random, from 100
-# up, not the lowest free one: ctest -j starts and ends servers side by side,
-# and a number just given up by one is then not taken at once by the next
-# while the old server may still be going. A server is kept only once it
-# answers, still runs, and owns its number's lock file: had the number been
-# taken after all, the answer would have come from another test's server.
-# The server never resets (by default it does whenever its last client
-# leaves, as the probe below does, just as the game connects).
+# The server picks a free display itself and tells which (-displayfd), so
+# tests started side by side by ctest -j get numbers of their own. A server
+# of another test that is just going away can still take the new one's
+# socket file with it, leaving a display no new program reaches (the game
+# then finds no display at all): a server is kept only while it runs and its
+# socket file is there a moment after it answers; otherwise another starts.
 # The screen is 1280 x 1024 unless XVFB_SCREEN gives another size (WxH).
 start_xvfb() {
   local try
-  for try in 1 2 3 4 5 6 7 8; do
+  for try in 1 2 3 4 5; do
     start_one_xvfb && return 0
     [ -n "$xvfb_pid" ] && { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; }
     xvfb_pid=""
@@ -56,17 +54,20 @@ start_xvfb() {
 }
 
 start_one_xvfb() {
-  local n=$((100 + RANDOM % 900))
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && return 1
-  Xvfb ":$n" -screen 0 "${XVFB_SCREEN:-1280x1024}x24" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+  local fifo="$work/xvfb.display" n=""
+  rm -f "$fifo"
+  mkfifo "$fifo" || return 1
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024}x24" -nolisten tcp 3>"$fifo" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
+  read -r -t 30 n <"$fifo"
+  [ -n "$n" ] || return 1
   export DISPLAY=":$n"
-  for _ in $(seq 1 120); do
-    kill -0 "$xvfb_pid" 2>/dev/null || return 1
+  for _ in $(seq 1 40); do
     if xdpyinfo >/dev/null 2>&1; then
-      kill -0 "$xvfb_pid" 2>/dev/null &&
-        [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb_pid" ]
-      return
+      sleep 0.5
+      [ -S "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb_pid" 2>/dev/null &&
+        xdpyinfo >/dev/null 2>&1 && return 0
+      return 1
     fi
     sleep 0.25
   done
