@@ -37,11 +37,14 @@ no_window_report() {
 has_window() { xwininfo -root -tree 2>/dev/null | grep -qF "\"$1\":"; }
 
 # The server picks a free display itself and tells which (-displayfd), so
-# tests started side by side by ctest -j get numbers of their own. A server
-# of another test that is just going away can still take the new one's
-# socket file with it, leaving a display no new program reaches (the game
-# then finds no display at all): a server is kept only while it runs and its
-# socket file is there a moment after it answers; otherwise another starts.
+# tests started side by side by ctest -j get numbers of their own. It listens
+# on two sockets, a file and an abstract one, and clients try the abstract
+# one first. A server of another test that is still going away can hold the
+# abstract name of the number the new one takes: the new one then listens on
+# the file alone, and a client that reaches the old one in its last moments
+# gets no display at all (the game then stops with "no display found"). So a
+# server is kept only once it answers and both of its number's sockets are
+# its own; otherwise another starts.
 # The screen is 1280 x 1024 unless XVFB_SCREEN gives another size (WxH).
 start_xvfb() {
   local try
@@ -64,12 +67,19 @@ start_one_xvfb() {
   export DISPLAY=":$n"
   for _ in $(seq 1 40); do
     if xdpyinfo >/dev/null 2>&1; then
-      sleep 0.5
-      [ -S "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb_pid" 2>/dev/null &&
-        xdpyinfo >/dev/null 2>&1 && return 0
-      return 1
+      listens_on "$xvfb_pid" "@/tmp/.X11-unix/X$n" && listens_on "$xvfb_pid" "/tmp/.X11-unix/X$n"
+      return
     fi
     sleep 0.25
+  done
+  return 1
+}
+
+# Whether process PID has a listening Unix socket bound to NAME.
+listens_on() {  # pid, socket name (@ for the abstract namespace)
+  local inode
+  for inode in $(awk -v name="$2" '$8 == name && $4 == "00010000" {print $7}' /proc/net/unix); do
+    find "/proc/$1/fd" -lname "socket:\[$inode\]" 2>/dev/null | grep -q . && return 0
   done
   return 1
 }
