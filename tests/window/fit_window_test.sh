@@ -50,7 +50,7 @@ try_screen() {  # screen WxH, expected window WxH [render driver]
   fi
   game_pid=$!
   win=$(wait_for_window Vessurin 60) ||
-    fail "$screen: no window titled Vessurin within 60 s: $(cat "$work/game.out")"
+    fail "$screen: no window titled Vessurin within 60 s"
   read -r x y w h < <(geometry "$win")
   [ "${w}x${h}" = "$want" ] || fail "$screen: window ${w}x${h} at $x,$y, wanted $want"
   local sw=${1%x*} sh=${1#*x}

@@ -15,7 +15,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A failure also shows what the game last said, if it said anything.
+# A failure also shows what the game said, if it said anything.
 fail() {
   echo "FAIL: $*"
   [ -s "$work/game.out" ] && { echo "--- the game printed:"; tail -20 "$work/game.out"; }

@@ -66,4 +66,4 @@ n=$(pixels_apart "$work/settled.png" "$work/remapped.png")
 [ "$n" = 0 ] || fail "$n pixels differ after the window was mapped again"
 pass "repainted after being shown again"
 
-kill -0 "$game_pid" 2>/dev/null || fail "the game ended on its own: $(cat "$work/game.out")"
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended on its own"

@@ -20,7 +20,7 @@ bg="$work/game/gfx/background.jpg"
 start_game() {  # -> sets game_pid and win
   "$work/game/vessurin" >"$work/game.out" 2>&1 &
   game_pid=$!
-  win=$(wait_for_window Vessurin 60) || fail "no window titled Vessurin within 60 s: $(cat "$work/game.out")"
+  win=$(wait_for_window Vessurin 60) || fail "no window titled Vessurin within 60 s"
   # The intro and the menu take 2.4 s of game time from start-up.
   sleep 4
 }

@@ -23,7 +23,7 @@ click() {
 start_xvfb || fail "cannot start Xvfb"
 "$work/game/vessurin" >"$work/game.out" 2>&1 &
 game_pid=$!
-win=$(wait_for_window Vessurin 60) || fail "no window titled Vessurin within 60 s: $(cat "$work/game.out")"
+win=$(wait_for_window Vessurin 60) || fail "no window titled Vessurin within 60 s"
 sleep 4  # the intro and the menu take 2.4 s of game time
 click 500 530
 sleep 9  # the fill has landed 6.6 s after the click
@@ -46,7 +46,7 @@ for _ in $(seq 1 30); do
   [ "$(pixels_apart "$work/a.png" "$work/b.png")" = 0 ] && { settled=yes; break; }
 done
 [ -n "$settled" ] || fail "the board never settled"
-kill -0 "$game_pid" 2>/dev/null || fail "the game ended: $(cat "$work/game.out")"
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended"
 
 xdotool windowunmap --sync "$win"
 xdotool windowmap --sync "$win"

@@ -16,7 +16,8 @@ wait_for_window() {  # title, seconds -> prints the window id
 }
 
 # What a run that never showed its window left to go by: the windows there
-# are, the program's state and what it printed.
+# are, the program's state and the X servers (what it printed, harness.sh's
+# fail shows).
 no_window_report() {
   echo "--- windows on $DISPLAY:"
   xwininfo -root -tree 2>&1 | grep -E '^ +0x' | head -20
@@ -25,7 +26,6 @@ no_window_report() {
     ps -o pid,stat,wchan:24,etime,time,cmd -p "$game_pid" 2>&1
     [ -r "/proc/$game_pid/stack" ] && cat "/proc/$game_pid/stack" 2>/dev/null | head -12
   fi
-  [ -f "$work/game.out" ] && { echo "--- it printed:"; cat "$work/game.out"; }
   echo "--- Xvfb printed:"
   tail -5 "$work/xvfb.log" 2>/dev/null
   echo "--- X servers and their sockets:"

@@ -13,8 +13,7 @@ namespace {
 class RendererPresenter : public Presenter {
  public:
   RendererPresenter(SDL_Renderer* renderer, Extent game)
-      : owner_(renderer), renderer_(renderer), game_(game),
-        textures_(renderer, true, SDL_PIXELFORMAT_RGBA32) {}
+      : renderer_(renderer), game_(game), textures_(renderer, true, SDL_PIXELFORMAT_RGBA32) {}
 
   bool Adopt(const Image& img) override { return textures_.For(img) != nullptr; }
 
@@ -23,29 +22,28 @@ class RendererPresenter : public Presenter {
     const Extent out = Drawable();
     const float sx = static_cast<float>(out.w) / static_cast<float>(game_.w);
     const float sy = static_cast<float>(out.h) / static_cast<float>(game_.h);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
     for (const DrawCmd& c : frame.Cmds()) {
       if (!c.image->HasFrame(c.frame)) continue;
       if (SDL_Texture* t = textures_.For(*c.image))
-        RenderCmd(renderer_, t, c, sx, sy, c.image->PixelScale());
+        RenderCmd(renderer_.get(), t, c, sx, sy, c.image->PixelScale());
     }
-    SDL_RenderPresent(renderer_);
+    SDL_RenderPresent(renderer_.get());
   }
 
   void Invalidate() override { gate_.Invalidate(); }
 
   Extent Drawable() const override {
     Extent e;
-    if (SDL_GetRendererOutputSize(renderer_, &e.w, &e.h) != 0) return game_;
+    if (SDL_GetRendererOutputSize(renderer_.get(), &e.w, &e.h) != 0) return game_;
     return e;
   }
 
   bool DrawsDense() const override { return true; }
 
  private:
-  RendererOwner owner_;  // goes last, after its textures
-  SDL_Renderer* renderer_;
+  RendererOwner renderer_;  // goes last, after its textures
   Extent game_;
   TextureCache textures_;
   FrameGate gate_;  // skips frames that would show what is already there

@@ -21,8 +21,7 @@ SDL_Rect ToRect(const Box& b) { return SDL_Rect{b.x0, b.y0, b.x1 - b.x0, b.y1 - 
 class SurfacePresenter : public Presenter {
  public:
   SurfacePresenter(SDL_Window* window, SDL_Surface* canvas, SDL_Renderer* renderer)
-      : window_(window), canvasOwner_(canvas), canvas_(canvas), owner_(renderer),
-        renderer_(renderer),
+      : window_(window), canvas_(canvas), renderer_(renderer),
         textures_(renderer, false, canvas->format->format) {
     rects_.reserve(Damage::kCols * Damage::kRows);
   }
@@ -37,8 +36,8 @@ class SurfacePresenter : public Presenter {
       rects_.push_back(ToRect(area));
       Paint(frame, area);
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderFlush(renderer_);
+    SDL_RenderSetClipRect(renderer_.get(), nullptr);
+    SDL_RenderFlush(renderer_.get());
     Push();
   }
 
@@ -51,14 +50,15 @@ class SurfacePresenter : public Presenter {
   // pixels a whole frame would give there.
   void Paint(const DrawList& frame, const Box& area) {
     const SDL_Rect clip = ToRect(area);
-    SDL_RenderSetClipRect(renderer_, &clip);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderFillRect(renderer_, &clip);
+    SDL_RenderSetClipRect(renderer_.get(), &clip);
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_.get(), &clip);
     const std::vector<Box>& bounds = damage_.Bounds();
     for (std::size_t i = 0; i < frame.Size(); ++i) {
       const DrawCmd& c = frame[i];
       if (!bounds[i].Overlaps(area)) continue;
-      if (SDL_Texture* t = textures_.For(*c.image)) RenderCmd(renderer_, t, c, 1.0f, 1.0f, 1);
+      if (SDL_Texture* t = textures_.For(*c.image))
+        RenderCmd(renderer_.get(), t, c, 1.0f, 1.0f, 1);
     }
   }
 
@@ -70,7 +70,7 @@ class SurfacePresenter : public Presenter {
     if (win->w == canvas_->w && win->h == canvas_->h) {
       for (SDL_Rect r : rects_) {
         SDL_Rect at = r;
-        SDL_BlitSurface(canvas_, &r, win, &at);
+        SDL_BlitSurface(canvas_.get(), &r, win, &at);
       }
       SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
       return;
@@ -78,19 +78,17 @@ class SurfacePresenter : public Presenter {
     // A window smaller than the game's screen (a small display) shows the
     // whole canvas scaled: a smooth filter, and no seams between tiles.
     if (win->format->format == canvas_->format->format)
-      SDL_SoftStretchLinear(canvas_, nullptr, win, nullptr);
+      SDL_SoftStretchLinear(canvas_.get(), nullptr, win, nullptr);
     else
-      SDL_BlitScaled(canvas_, nullptr, win, nullptr);
+      SDL_BlitScaled(canvas_.get(), nullptr, win, nullptr);
     SDL_UpdateWindowSurface(window_);
   }
 
   SDL_Window* window_;
   // Members go in reverse order: the textures, then the renderer, then the
   // canvas it draws onto.
-  std::unique_ptr<SDL_Surface, FreeSurface> canvasOwner_;
-  SDL_Surface* canvas_;
-  RendererOwner owner_;
-  SDL_Renderer* renderer_;
+  std::unique_ptr<SDL_Surface, FreeSurface> canvas_;
+  RendererOwner renderer_;
   TextureCache textures_;
   Damage damage_;
   std::vector<SDL_Rect> rects_;
