@@ -57,7 +57,7 @@ game_pid=$!
 sleep 3
 kill -0 "$game_pid" 2>/dev/null ||
   fail "SDL_VIDEODRIVER=offscreen: the program ended; said: $(cat "$work/offscreen.out")"
-kill "$game_pid"; wait "$game_pid" 2>/dev/null; game_pid=""
+end_process "$game_pid"; game_pid=""
 pass "SDL_VIDEODRIVER=offscreen still runs"
 
 # --- files that are not plain files -------------------------------------------

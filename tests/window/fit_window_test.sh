@@ -86,8 +86,8 @@ try_screen() {  # screen WxH, expected window WxH [render driver]
 }
 
 stop_screen() {
-  kill "$game_pid" 2>/dev/null; wait "$game_pid" 2>/dev/null; game_pid=""
-  kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; xvfb_pid=""
+  end_process "$game_pid"; game_pid=""
+  end_process "$xvfb_pid"; xvfb_pid=""
 }
 
 # With "gl" only the last, so that ctest can run it beside the others.

@@ -8,10 +8,21 @@ work=$(mktemp -d /tmp/vessurin-window-XXXXXX)
 xvfb_pid=""
 game_pid=""
 
+# Both are waited for: a display number is free again for the next test's
+# server only once this one has closed its sockets.
 cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -n "$game_pid" ] && end_process "$game_pid"
+  [ -n "$xvfb_pid" ] && end_process "$xvfb_pid"
   rm -rf "$work"
+}
+
+# Asks a child to end and waits for it; one that is stuck (a game waiting on
+# its own message box) is killed after 5 s.
+end_process() {  # pid
+  kill "$1" 2>/dev/null
+  for _ in $(seq 1 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
 }
 trap cleanup EXIT
 

@@ -77,7 +77,7 @@ show_box() {  # seconds -> sets box to the box's window id
 if ! show_box 30; then
   echo "note: no message box within 30 s (running: $(kill -0 "$game_pid" 2>/dev/null && echo yes || echo no);" \
     "program said: $(cat "$work/broken2.out")); retrying once"
-  kill "$game_pid" 2>/dev/null; wait "$game_pid" 2>/dev/null; game_pid=""
+  end_process "$game_pid"; game_pid=""
   show_box 60 ||
     fail "no message box with a display; program said: $(cat "$work/broken2.out")"
 fi

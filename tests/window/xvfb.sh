@@ -37,20 +37,22 @@ no_window_report() {
 has_window() { xwininfo -root -tree 2>/dev/null | grep -qF "\"$1\":"; }
 
 # The server picks a free display itself and tells which (-displayfd), so
-# tests started side by side by ctest -j get numbers of their own. It listens
-# on two sockets, a file and an abstract one, and clients try the abstract
-# one first. A server of another test that is still going away can hold the
-# abstract name of the number the new one takes: the new one then listens on
-# the file alone, and a client that reaches the old one in its last moments
-# gets no display at all (the game then stops with "no display found"). So a
-# server is kept only once it answers and both of its number's sockets are
-# its own; otherwise another starts.
+# tests started side by side by ctest -j get numbers of their own.
+# It never resets: by default a server resets whenever its last client leaves,
+# and a reset drops every client still shaking hands. The probe below (or a
+# poll for the window) leaving just as the game connects then left the game
+# with no display ("no display found") while the server ran on.
+# It listens on two sockets, a file and an abstract one, and clients try the
+# abstract one first; a server is kept only once it answers and both of its
+# number's sockets are its own, otherwise another starts. (harness.sh's
+# cleanup waits for a test's server to end, so its number is free only once
+# both sockets are gone.)
 # The screen is 1280 x 1024 unless XVFB_SCREEN gives another size (WxH).
 start_xvfb() {
   local try
   for try in 1 2 3 4 5; do
     start_one_xvfb && return 0
-    [ -n "$xvfb_pid" ] && { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; }
+    [ -n "$xvfb_pid" ] && end_process "$xvfb_pid"
     xvfb_pid=""
   done
   return 1
@@ -60,7 +62,7 @@ start_one_xvfb() {
   local fifo="$work/xvfb.display" n=""
   rm -f "$fifo"
   mkfifo "$fifo" || return 1
-  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024}x24" -nolisten tcp 3>"$fifo" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024}x24" -nolisten tcp -noreset 3>"$fifo" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   read -r -t 30 n <"$fifo"
   [ -n "$n" ] || return 1
