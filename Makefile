@@ -11,6 +11,7 @@ SOAK_GAMES ?= 10000
 FUZZ_BUILD ?= build-fuzz
 SOAK_KILLS ?= 1000
 SOAK_IDLE ?= 600
+SOAK_RUNS ?= 10
 # Where the test tools' installation, run beside the builds, leaves its log.
 TOOLS_INSTALL = $(BUILD)/tools-install
 # Ninja, and ccache in ~/.cache/ccache: a second clone on the same machine (CI's)
@@ -34,7 +35,7 @@ PREFIX_MAP = -ffile-prefix-map=$(CURDIR)/=
 same_generator = @! grep -qs '^CMAKE_GENERATOR:INTERNAL=Unix Makefiles' $(1)/CMakeCache.txt || \
   { echo "$(1)/ was made for make, not Ninja: starting it afresh"; rm -rf $(1); }
 
-.PHONY: run test build asan-build fuzz-build soak soak-games soak-kill soak-fuzz soak-idle package \
+.PHONY: run test build asan-build fuzz-build soak soak-games soak-kill soak-fuzz soak-idle soak-repeat package \
   deps tools tools-started clean
 
 run: build
@@ -45,9 +46,10 @@ run: build
 # The 200 bot games run in the sanitizer build, which watches more than the
 # normal one could; playing them there again would only repeat them. The
 # normal build's tests mostly wait on windows, so two more run beside them.
+NORMAL_TESTS = -j $$(($(JOBS) + 2)) -E '^play[.]bot_games_'
 test: tools-started build asan-build fuzz-build
 	@./scripts/install-deps.sh --wait $(TOOLS_INSTALL)
-	cd $(BUILD) && ctest --output-on-failure -j $$(($(JOBS) + 2)) -E '^play[.]bot_games_'
+	cd $(BUILD) && ctest --output-on-failure $(NORMAL_TESTS)
 	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) \
 	  -E '^(window[.]|package[.]|bench[.]|art[.]no_leaks$$)'
 	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -64,7 +66,7 @@ asan-build: deps
 
 # Long runs under the sanitizers: $(SOAK_GAMES) bot games, with every rule
 # watched, shared among $(JOBS) processes; they print what was played.
-soak: soak-games soak-kill soak-fuzz soak-idle
+soak: soak-games soak-kill soak-fuzz soak-idle soak-repeat
 
 soak-games: asan-build
 	cd $(ASAN_BUILD) && $(SANITIZER_ENV) tests/play/bot_games --games $(SOAK_GAMES) --seed 100000 \
@@ -86,6 +88,11 @@ soak-kill: build
 soak-idle: build tools
 	DAMAGE_WATCH=$(BUILD)/tests/damage_watch IDLE_SECONDS=$(SOAK_IDLE) \
 	  tests/window/idle_window_test.sh $(BUILD)/vessurin
+
+# The normal build's tests $(SOAK_RUNS) times over, as make test runs them in
+# a fresh clone: what fails only now and then (the real windows) shows here.
+soak-repeat: build tools
+	scripts/repeat-tests.sh $(BUILD) $(SOAK_RUNS) $(NORMAL_TESTS)
 
 # Each fuzz target for a million inputs; the counts are printed.
 soak-fuzz: fuzz-build

@@ -78,7 +78,11 @@ rmse=$(compare -metric RMSE "$work/shot_q.png" "$work/console_q.png" null: 2>&1 
 differs "$rmse" || fail "no score display on the right (RMSE $rmse against the bare console)"
 pass "score display on the right"
 
-xdotool key --window "$win" Escape
+# Through the server's own keyboard (XTEST), not as events sent to the
+# window: once the window has gone, xdotool would send the release to it and
+# fail, and the server, which never resets, would hold Escape down into the
+# next run, whose game reads it on its first focus and quits.
+xdotool key Escape
 ended_within 2 || fail "still running 2 s after a tap on Escape"
 wait "$game_pid"; status=$?; game_pid=""
 [ "$status" -eq 0 ] || fail "exit status $status after Escape"
