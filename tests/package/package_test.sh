@@ -100,7 +100,7 @@ menu_shot() {  # name, env assignments...
   for _ in $(seq 1 40); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.25; done
   kill -0 "$game_pid" 2>/dev/null && fail "$name: still running 10 s after Escape"
   wait "$game_pid"; status=$?; game_pid=""
-  [ "$status" -eq 0 ] || fail "$name: exit status $status after Escape"
+  [ "$status" -eq 0 ] || fail "$name: exit status $status after Escape; program said: $(cat "$work/$name.out")"
 }
 
 start_xvfb || fail "cannot start Xvfb"
