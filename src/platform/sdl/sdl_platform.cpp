@@ -106,18 +106,16 @@ bool SdlPlatform::TakeCloseRequest() {
 
 std::int64_t SdlPlatform::Millis() { return clock_.Millis(); }
 
+// A plain sleep, then the queue is read: the game reads its input once a
+// frame anyway, and the window manager is answered every frame. Not a wait in
+// SDL's event queue: an event arriving during such a wait makes SDL post a
+// wake-up message to the window over a second X connection, and when that
+// message reaches the server after the window is gone (an Escape that ends
+// the program, on a busy machine) the error that comes back while SDL closes
+// that connection ends the program with status 1.
 void SdlPlatform::SleepServicing(int ms) {
-  if (!window_) {
-    if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
-    return;
-  }
-  SDL_Event e;
-  // Blocks in the event queue, so the process sleeps yet still answers the
-  // window manager.
-  if (SDL_WaitEventTimeout(&e, ms > 0 ? ms : 0)) {
-    Handle(e);
-    Service();
-  }
+  if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+  Service();
 }
 
 std::uint64_t SdlPlatform::WallMillis() {
