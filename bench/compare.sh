@@ -73,7 +73,7 @@ launch() {  # program, present log -> sets game_pid, ttw (ms)
 # The program is map_timer's child, not this shell's: watch it go.
 finish() {
   kill "$game_pid" 2>/dev/null
-  for _ in $(seq 1 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.05; done
+  ends_within "$game_pid" 5
   game_pid=""
 }
 

@@ -25,8 +25,7 @@ shows_frames() {
 ends_cleanly() {  # after SIGTERM, within 10 s, status 0
   local status
   kill "$game_pid"
-  for _ in $(seq 1 200); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.05; done
-  kill -0 "$game_pid" 2>/dev/null && return 1
+  ends_within "$game_pid" 10 || return 1
   wait "$game_pid"; status=$?; game_pid=""
   [ "$status" -eq 0 ]
 }

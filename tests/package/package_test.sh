@@ -88,19 +88,18 @@ pass "icons 48, 128 and 256 pixels"
 menu_shot() {  # name, env assignments...
   local name=$1 win status
   shift
-  (cd / && exec env "$@" "$program") >"$work/$name.out" 2>&1 &
+  (cd / && exec env "$@" "$program") >"$work/game.out" 2>&1 &
   game_pid=$!
   win=$(wait_for_window Vessurin 60) ||
-    fail "$name: no window titled Vessurin within 60 s; program said: $(cat "$work/$name.out")"
+    fail "$name: no window titled Vessurin within 60 s"
   # The menu slides in over about 2.5 s.
   sleep 4
   xwd -silent -id "$win" | convert xwd:- "$work/$name.png" || fail "$name: no screenshot"
   xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
   xdotool key Escape
-  for _ in $(seq 1 40); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.25; done
-  kill -0 "$game_pid" 2>/dev/null && fail "$name: still running 10 s after Escape"
+  ends_within "$game_pid" 10 || fail "$name: still running 10 s after Escape"
   wait "$game_pid"; status=$?; game_pid=""
-  [ "$status" -eq 0 ] || fail "$name: exit status $status after Escape; program said: $(cat "$work/$name.out")"
+  [ "$status" -eq 0 ] || fail "$name: exit status $status after Escape"
 }
 
 start_xvfb || fail "cannot start Xvfb"

@@ -16,12 +16,21 @@ cleanup() {
   rm -rf "$work"
 }
 
+# Whether a process ends within SECONDS (0 once it has).
+ends_within() {  # pid, seconds
+  local i
+  for ((i = 0; i < $2 * 20; i++)); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.05
+  done
+  return 1
+}
+
 # Asks a child to end and waits for it; one that is stuck (a game waiting on
 # its own message box) is killed after 5 s.
 end_process() {  # pid
   kill "$1" 2>/dev/null
-  for _ in $(seq 1 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
-  kill -9 "$1" 2>/dev/null
+  ends_within "$1" 5 || kill -9 "$1" 2>/dev/null
   wait "$1" 2>/dev/null
 }
 trap cleanup EXIT

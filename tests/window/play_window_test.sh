@@ -38,14 +38,6 @@ shot() { xwd -silent -id "$win" | convert xwd:- "$1" || fail "no screenshot"; }
 differs() { awk -v e="$1" 'BEGIN { exit !(e > 0.08) }'; }
 matches() { awk -v e="$1" 'BEGIN { exit !(e < 0.03) }'; }
 
-ended_within() {  # seconds -> 0 once the game has ended
-  for ((i = 0; i < $1 * 20; i++)); do
-    kill -0 "$game_pid" 2>/dev/null || return 0
-    sleep 0.05
-  done
-  return 1
-}
-
 start_xvfb || fail "cannot start Xvfb"
 
 # --- 1. the menu, then a game -----------------------------------------------
@@ -83,7 +75,7 @@ pass "score display on the right"
 # fail, and the server, which never resets, would hold Escape down into the
 # next run, whose game reads it on its first focus and quits.
 xdotool key Escape
-ended_within 2 || fail "still running 2 s after a tap on Escape"
+ends_within "$game_pid" 2 || fail "still running 2 s after a tap on Escape"
 wait "$game_pid"; status=$?; game_pid=""
 [ "$status" -eq 0 ] || fail "exit status $status after Escape"
 [ -e "$work/game/highscore.dat" ] && fail "leaving by Escape wrote a best score"
@@ -94,7 +86,7 @@ start_game
 click 500 630
 sleep 1
 kill -0 "$game_pid" 2>/dev/null || fail "ended before the consoles slid out"
-ended_within 15 || fail "still running 16 s after the quit button"
+ends_within "$game_pid" 15 || fail "still running 16 s after the quit button"
 wait "$game_pid"; status=$?; game_pid=""
 [ "$status" -eq 0 ] || fail "exit status $status after the quit button"
 pass "the quit button ends the program with status 0 after the slide"

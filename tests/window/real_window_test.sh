@@ -45,10 +45,7 @@ pass "background shown (RMSE $rmse)"
 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
 xdotool keydown Escape
 ended=""
-for _ in $(seq 1 20); do
-  if ! kill -0 "$game_pid" 2>/dev/null; then ended=yes; break; fi
-  sleep 0.05
-done
+ends_within "$game_pid" 1 && ended=yes
 xdotool keyup Escape
 [ -n "$ended" ] || fail "still running 1 s after Escape"
 wait "$game_pid"; status=$?; game_pid=""
@@ -84,8 +81,7 @@ fi
 has_window Vessurin && fail "the game window opened"
 xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box"
 xdotool key --clearmodifiers Return
-for _ in $(seq 1 40); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.25; done
-kill -0 "$game_pid" 2>/dev/null && fail "message box did not close on Return"
+ends_within "$game_pid" 10 || fail "message box did not close on Return"
 wait "$game_pid"; status=$?; game_pid=""
 [ "$status" -eq 1 ] || fail "exit status $status after the message box, expected 1"
 grep -q "gfx/background.jpg" "$work/broken2.out" || fail "stderr does not name the file"
