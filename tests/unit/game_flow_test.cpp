@@ -43,9 +43,9 @@ class GameFlow : public GameRun {
     state = Check;
     matched = 0;
   }
-  // Plays to the game-over screen from a fresh game; returns when the game
-  // ended (the frame in which the tokens burst).
-  std::int64_t EndGame(int finalScore, int oldRecord) {
+  // Plays a fresh game up to the frame that finds the full columns; returns
+  // that frame's time.
+  std::int64_t FindTheEnd(int finalScore, int oldRecord) {
     StartGame();
     RunUntilPlay();
     BoardWithTwoFullColumns();
@@ -54,6 +54,12 @@ class GameFlow : public GameRun {
     const std::int64_t found = plat.clock;
     FrameAt(found);
     EXPECT_EQ(state, Ending);
+    return found;
+  }
+  // Plays to the game-over screen from a fresh game; returns when the game
+  // ended (the frame in which the tokens burst).
+  std::int64_t EndGame(int finalScore, int oldRecord) {
+    const std::int64_t found = FindTheEnd(finalScore, oldRecord);
     FrameAt(found + 1000);
     return found + 1000;
   }
@@ -169,6 +175,29 @@ TEST_F(GameFlow, TwoFullColumnsEndTheGameBothBurstingMarked) {
     EXPECT_EQ(t.obj->aye, t.aye);
   }
   EXPECT_EQ(txtscore->txt, u"Punkte: 50");
+}
+
+// The player gets a whole second to see which columns overflowed: until then
+// the board stays as it is, the full columns marked, and it bursts in the
+// first frame after.
+TEST_F(GameFlow, TheFullColumnsShowMarkedForASecondBeforeTheBoardBursts) {
+  const std::int64_t found = FindTheEnd(50, 20);
+  for (std::int64_t t : {found + 17, found + 500, found + 999}) {
+    FrameAt(t);
+    EXPECT_EQ(state, Ending) << "at +" << t - found;
+    EXPECT_EQ(TokensInGlist(), 24) << "at +" << t - found;
+    EXPECT_EQ(droplist.Size(), 0u) << "at +" << t - found;
+    for (int r = 0; r < kRows; ++r) {
+      ASSERT_NE(grid[3][r], nullptr) << "at +" << t - found;
+      EXPECT_EQ(grid[3][r]->marked, 1);
+    }
+    EXPECT_EQ(record, 20) << "saved before the end";
+  }
+  FrameAt(found + 1000);
+  EXPECT_EQ(state, Over);
+  EXPECT_EQ(TokensInGlist(), 0);
+  EXPECT_EQ(droplist.Size(), 24u);
+  EXPECT_EQ(record, 50);
 }
 
 TEST_F(GameFlow, AScoreEqualToTheRecordWritesNothing) {
