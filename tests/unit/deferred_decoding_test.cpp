@@ -9,6 +9,7 @@
 #include "build_dir.h"
 #include "fixtures.h"
 #include "game/game_main.h"
+#include "image_write.h"
 #include "platform/image.h"
 #include "platform/picture_header.h"
 
@@ -20,6 +21,41 @@ namespace fs = std::filesystem;
 std::vector<std::uint8_t> Bytes(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
   return {std::istreambuf_iterator<char>(f), {}};
+}
+
+using Data = std::vector<std::uint8_t>;
+
+// A 37 x 21 JPEG from libjpeg, which writes APP0, its quantisation tables,
+// the frame header, the Huffman tables and the scan, taken apart so that a
+// test can put the segments in another encoder's order.
+struct JpegSegments {
+  Data app0, dqt, sof, dht;  // each kind's segments in a row, markers included
+  Data scan;                 // from the start of scan to the end
+};
+
+JpegSegments SmallJpeg() {
+  const Data rgb(37 * 21 * 3, 128);
+  const Data jpeg = EncodeJpeg(37, 21, rgb.data(), 90);
+  JpegSegments s;
+  std::size_t i = 2;
+  while (jpeg.at(i + 1) != 0xDA) {
+    const std::size_t end = i + 2 + (std::size_t{jpeg.at(i + 2)} << 8 | jpeg.at(i + 3));
+    const std::uint8_t m = jpeg[i + 1];
+    Data& into = m == 0xE0 ? s.app0 : m == 0xDB ? s.dqt : m == 0xC0 ? s.sof : s.dht;
+    EXPECT_TRUE(m == 0xE0 || m == 0xDB || m == 0xC0 || m == 0xC4) << "marker " << int{m};
+    into.insert(into.end(), jpeg.begin() + static_cast<long>(i),
+                jpeg.begin() + static_cast<long>(end));
+    i = end;
+  }
+  s.scan.assign(jpeg.begin() + static_cast<long>(i), jpeg.end());
+  return s;
+}
+
+// SOI, then the parts in the order given.
+Data JpegOf(std::initializer_list<Data> parts) {
+  Data out = {0xFF, 0xD8};
+  for (const Data& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
 }
 
 class DeferredDecodingTest : public GameTest {
@@ -53,6 +89,68 @@ TEST_F(DeferredDecodingTest, NoSizeWithoutAHeader) {
   EXPECT_FALSE(PeekPictureSize(png));
   const std::string text = "not a picture at all";
   EXPECT_FALSE(PeekPictureSize(std::vector<std::uint8_t>(text.begin(), text.end())));
+}
+
+// Many encoders write their tables, comments and application data before
+// the frame header, not after it as libjpeg does; the size is the frame
+// header's wherever it stands, as it is for the decoder.
+TEST_F(DeferredDecodingTest, JpegSizeComesFromTheFrameHeaderWhateverPrecedesIt) {
+  const JpegSegments s = SmallJpeg();
+  const Data comment = {0xFF, 0xFE, 0x00, 0x07, 'v', 's', 'r', 'n', 0};
+  const Data exif = {0xFF, 0xE1, 0x00, 0x08, 'E', 'x', 'i', 'f', 0, 0};
+  // Arithmetic coding's conditioning values, a table kind in the frame
+  // headers' range of markers: DC table 0, L = 0, U = 1.
+  const Data dac = {0xFF, 0xCC, 0x00, 0x04, 0x00, 0x10};
+  const Data fill = {0xFF};  // before the marker's own: FF FF C0
+  const struct {
+    const char* what;
+    Data jpeg;
+  } cases[] = {
+      {"Huffman tables before the frame", JpegOf({s.app0, s.dqt, s.dht, s.sof, s.scan})},
+      {"comment and Exif first", JpegOf({comment, exif, s.app0, s.dqt, s.sof, s.dht, s.scan})},
+      {"conditioning before the frame", JpegOf({s.app0, s.dqt, dac, s.sof, s.dht, s.scan})},
+      {"fill bytes before the frame", JpegOf({s.dqt, s.dht, fill, s.sof, s.scan})},
+  };
+  for (const auto& c : cases) {
+    const auto size = PeekPictureSize(c.jpeg);
+    ASSERT_TRUE(size) << c.what;
+    EXPECT_EQ(size->width, 37) << c.what;
+    EXPECT_EQ(size->height, 21) << c.what;
+    const Picture pic = DecodePicture(c.jpeg, c.what);  // a well-formed file, as a decoder sees it
+    EXPECT_EQ(pic.width, 37) << c.what;
+    EXPECT_EQ(pic.height, 21) << c.what;
+  }
+}
+
+// A file that ends inside its header: the last byte of the size decides.
+TEST_F(DeferredDecodingTest, HeaderEndingRightAfterTheSizeGivesItOneByteShortDoesNot) {
+  const Data png = Bytes("gfx/token.png");
+  const JpegSegments s = SmallJpeg();
+  const Data jpeg = JpegOf({s.app0, s.dqt, s.dht, s.sof, s.scan});
+  // The frame header's width ends 9 bytes after its marker.
+  const std::size_t sofAt = 2 + s.app0.size() + s.dqt.size() + s.dht.size();
+  const struct {
+    const char* what;
+    const Data& bytes;
+    std::size_t keep;
+    long width, height;  // 0: no size
+  } cases[] = {
+      {"PNG up to the IHDR height", png, 24, 640, 192},
+      {"PNG a byte short", png, 23, 0, 0},
+      {"JPEG up to the frame width", jpeg, sofAt + 9, 37, 21},
+      {"JPEG a byte short", jpeg, sofAt + 8, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const auto size =
+        PeekPictureSize(Data(c.bytes.begin(), c.bytes.begin() + static_cast<long>(c.keep)));
+    if (c.width == 0) {
+      EXPECT_FALSE(size) << c.what;
+      continue;
+    }
+    ASSERT_TRUE(size) << c.what;
+    EXPECT_EQ(size->width, c.width) << c.what;
+    EXPECT_EQ(size->height, c.height) << c.what;
+  }
 }
 
 TEST_F(DeferredDecodingTest, DeferredPicturesMatchImmediateOnes) {
