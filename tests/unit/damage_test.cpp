@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <random>
 #include <vector>
 
@@ -90,6 +92,38 @@ TEST_F(DamageTest, AFallingColumnIsOneTallRectangle) {
   const auto& rects = Update({Background(), At(96, 10), At(96, 74), At(96, 138)});
   ASSERT_EQ(rects.size(), 1u);
   EXPECT_TRUE(Covers(rects, Box{95, 0, 161, 203}));
+}
+
+// Small draws appearing each in a tile of its own, every other tile apart:
+// one rectangle each up to the limit, one box around them all past it.
+TEST_F(DamageTest, PastTheLimitTheRectanglesBecomeOneBoxAroundThemAll) {
+  const Image dot = Sprite(8, 8, false);
+  auto corners = [](const Box& b) { return std::array<int, 4>{b.x0, b.y0, b.x1, b.y1}; };
+  for (std::size_t n : {Damage::kMaxRects, Damage::kMaxRects + 1}) {
+    damage.Invalidate();
+    Update({Background()});
+    list.Clear();
+    list.Add(Background());
+    std::vector<std::array<int, 4>> tiles;
+    Box all{1024, 768, 0, 0};
+    for (std::size_t k = 0; k < n; ++k) {
+      const int x = 64 * static_cast<int>(k % 16), y = 64 * static_cast<int>(k / 16);
+      list.Add(DrawCmd{&dot, 0, x + 10.0f, y + 10.0f, 1, 0, BlendMode::Alpha});
+      tiles.push_back({x, y, x + 32, y + 32});
+      all = Box{std::min(all.x0, x), std::min(all.y0, y), std::max(all.x1, x + 32),
+                std::max(all.y1, y + 32)};
+    }
+    damage.Update(list);
+    std::vector<std::array<int, 4>> got;
+    for (const Box& r : damage.Rects()) got.push_back(corners(r));
+    std::sort(got.begin(), got.end());
+    std::sort(tiles.begin(), tiles.end());
+    if (n <= Damage::kMaxRects) {
+      EXPECT_EQ(got, tiles) << n << " draws";
+    } else {
+      EXPECT_EQ(got, (std::vector{corners(all)})) << n << " draws";
+    }
+  }
 }
 
 TEST_F(DamageTest, ATurnedDrawBoundsItsTurnedCorners) {
