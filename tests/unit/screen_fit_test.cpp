@@ -77,6 +77,28 @@ TEST(ScreenMap, WindowPixelsLandInsideTheGameAreaTheyShow) {
   }
 }
 
+// Where a window pixel shows parts of two game pixels, the one under its
+// centre is hit, not the one under its left or top edge. Each case notes
+// where its centre and its edge fall in the game: in different pixels.
+TEST(ScreenMap, EachWindowPixelHitsTheGamePixelUnderItsCentre) {
+  const struct {
+    Extent window;
+    int wx, gx, wy, gy;  // window pixel and the game pixel it hits, across and down
+  } cases[] = {
+      {{800, 600}, 2, 3, 2, 3},             // centre 3.2; edge 2.56
+      {{800, 600}, 5, 7, 5, 7},             // centre 7.04; edge 6.4
+      {{800, 600}, 799, 1023, 599, 767},    // the last pixels: edge 1022.72, 766.72
+      {{1280, 960}, 1, 1, 1, 1},            // centre 1.2; edge 0.8
+      {{1280, 960}, 6, 5, 6, 5},            // centre 5.2; edge 4.8
+      {{1280, 960}, 1277, 1022, 957, 766},  // centres just on 1022.0, 766.0; edges .4 short
+  };
+  for (const auto& c : cases) {
+    const ScreenMap map(kGame, c.window);
+    EXPECT_EQ(map.ToGameX(c.wx), c.gx) << c.window.w << " wide, x " << c.wx;
+    EXPECT_EQ(map.ToGameY(c.wy), c.gy) << c.window.h << " high, y " << c.wy;
+  }
+}
+
 TEST(ScreenMap, PositionsOutsideTheWindowStayOutside) {
   // A held button reports the pointer beyond the window's edges.
   const ScreenMap map(kGame, Extent{800, 600});
