@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/image.h"
+#include "pictures/image.h"
 #include "scene/tg.h"
 
 namespace vs {

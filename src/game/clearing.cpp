@@ -1,3 +1,5 @@
+// The clearing of marked sets: the tokens go as drop particles, those above
+// fall into the gaps, and the points rise above the cleared place.
 #include <algorithm>
 #include <array>
 #include <memory>

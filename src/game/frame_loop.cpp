@@ -1,3 +1,5 @@
+// The frame loop: what one frame does, in order, and the program's spine
+// from start-up to its end.
 #include <cstdint>
 
 #include "game/game_main.h"

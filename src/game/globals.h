@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "platform/frame_timer.h"
-#include "platform/image.h"
+#include "pictures/image.h"
 #include "scene/ordered_list.h"
 #include "scene/tg.h"
 

@@ -1,3 +1,5 @@
+// The best score's file, highscore.dat: read once at start-up, written when
+// a game ends with a new record.
 #include <cstdint>
 #include <string>
 #include <vector>

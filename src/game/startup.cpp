@@ -1,3 +1,5 @@
+// Start-up: the pictures, the font, the best score and the screen furniture,
+// then the window and the intro.
 #include <cstdint>
 #include <memory>
 
@@ -5,7 +7,7 @@
 #include "game/game_flow.h"
 #include "game/game_main.h"
 #include "game/globals.h"
-#include "platform/image.h"
+#include "pictures/image.h"
 #include "platform/platform.h"
 #include "render/font.h"
 #include "render/tdrop.h"

@@ -1,3 +1,5 @@
+// Screen changes: each slides its group of furniture in (+1) or out (-1)
+// along the same offsets, staggered from atime.
 #include "game/game_flow.h"
 #include "game/globals.h"
 #include "render/num_text.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/image.h"
+#include "pictures/image.h"
 #include "scene/tg.h"
 
 namespace vs {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/image.h"
+#include "pictures/image.h"
 #include "scene/tg.h"
 
 namespace vs {

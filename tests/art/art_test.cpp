@@ -13,7 +13,7 @@
 
 #include "fixtures.h"
 #include "generated_art.h"
-#include "platform/image.h"
+#include "pictures/image.h"
 #include "render/font.h"
 #include "recording_platform.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "generated_art.h"
-#include "platform/image.h"
+#include "pictures/image.h"
 #include "render/font.h"
 
 namespace {

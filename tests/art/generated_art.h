@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "build_dir.h"
-#include "platform/image.h"
+#include "pictures/image.h"
 
 namespace art_test {
 

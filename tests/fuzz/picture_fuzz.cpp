@@ -8,8 +8,8 @@
 #include <iterator>
 
 #include "memory_platform.h"
-#include "platform/decoders.h"
-#include "platform/image.h"
+#include "pictures/decoders.h"
+#include "pictures/image.h"
 
 namespace {
 

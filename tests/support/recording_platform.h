@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/damage.h"
+#include "present/damage.h"
 #include "platform/frame_gate.h"
 #include "platform/platform.h"
 

@@ -1,4 +1,4 @@
-#include "platform/damage.h"
+#include "present/damage.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game_fixture.h"
-#include "platform/image.h"
+#include "pictures/image.h"
 
 namespace vs {
 namespace {

@@ -4,7 +4,7 @@
 #include "fixtures.h"
 #include "hostile_pictures.h"
 #include "image_write.h"
-#include "platform/image.h"
+#include "pictures/image.h"
 
 namespace vs {
 namespace {

@@ -10,8 +10,8 @@
 #include "fixtures.h"
 #include "game/game_main.h"
 #include "image_write.h"
-#include "platform/image.h"
-#include "platform/picture_header.h"
+#include "pictures/image.h"
+#include "pictures/picture_header.h"
 
 namespace vs {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/draw_list.h"
-#include "platform/image.h"
+#include "pictures/image.h"
 #include "render/font.h"
 
 namespace vs {

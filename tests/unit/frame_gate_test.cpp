@@ -6,7 +6,7 @@
 
 #include "game_fixture.h"
 #include "platform/frame_gate.h"
-#include "platform/image.h"
+#include "pictures/image.h"
 
 namespace vs {
 namespace {

@@ -3,7 +3,7 @@
 #include "fixtures.h"
 #include "game/game_main.h"
 #include "platform/frame_timer.h"
-#include "platform/image.h"
+#include "pictures/image.h"
 
 namespace vs {
 namespace {

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 #include "hostile_pictures.h"
-#include "platform/image.h"
+#include "pictures/image.h"
 
 namespace vs {
 namespace {

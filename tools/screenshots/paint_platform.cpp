@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "image_write.h"
-#include "platform/image.h"
+#include "pictures/image.h"
 
 namespace vs {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/draw_list.h"
-#include "platform/screen_fit.h"
+#include "present/screen_fit.h"
 
 namespace vs {
 

@@ -10,7 +10,7 @@
 
 #include "game/game_main.h"
 #include "platform/folders.h"
-#include "platform/sdl/sdl_platform.h"
+#include "sdl/sdl_platform.h"
 
 namespace {
 

@@ -1,8 +1,10 @@
+// Textures made from the game's pictures, and one draw command rendered
+// through SDL's renderer.
 #include <algorithm>
 #include <vector>
 
-#include "platform/image.h"
-#include "platform/sdl/presenter.h"
+#include "pictures/image.h"
+#include "sdl/presenter.h"
 
 namespace vs {
 

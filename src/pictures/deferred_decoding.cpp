@@ -1,12 +1,14 @@
+// Decoding the pictures while the window maps: every file's header is checked
+// at load time, the pixels decoded in Finish(), on worker threads.
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <thread>
 
-#include "platform/decoders.h"
-#include "platform/image.h"
-#include "platform/picture_header.h"
+#include "pictures/decoders.h"
+#include "pictures/image.h"
+#include "pictures/picture_header.h"
 #include "platform/platform.h"
 
 namespace vs {

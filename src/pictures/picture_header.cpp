@@ -1,4 +1,4 @@
-#include "platform/picture_header.h"
+#include "pictures/picture_header.h"
 
 #include <cstring>
 

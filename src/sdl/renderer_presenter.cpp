@@ -3,8 +3,8 @@
 // the drawable. Cheap on a GPU, whatever changed.
 
 #include "platform/frame_gate.h"
-#include "platform/image.h"
-#include "platform/sdl/presenter.h"
+#include "pictures/image.h"
+#include "sdl/presenter.h"
 
 namespace vs {
 

@@ -1,10 +1,10 @@
-#include "platform/damage.h"
+#include "present/damage.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 
-#include "platform/image.h"
+#include "pictures/image.h"
 
 namespace vs {
 

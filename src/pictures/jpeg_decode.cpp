@@ -7,7 +7,7 @@
 
 #include <jpeglib.h>
 
-#include "platform/decoders.h"
+#include "pictures/decoders.h"
 
 namespace vs {
 

@@ -1,7 +1,7 @@
-#include "platform/image.h"
+#include "pictures/image.h"
 
-#include "platform/decoders.h"
-#include "platform/picture_header.h"
+#include "pictures/decoders.h"
+#include "pictures/picture_header.h"
 #include "platform/platform.h"
 
 namespace vs {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/decoders.h"
+#include "pictures/decoders.h"
 
 namespace vs {
 

@@ -7,8 +7,8 @@
 
 #include "platform/platform.h"
 #include "platform/program_clock.h"
-#include "platform/screen_fit.h"
-#include "platform/sdl/presenter.h"
+#include "present/screen_fit.h"
+#include "sdl/presenter.h"
 
 namespace vs {
 

@@ -8,7 +8,7 @@
 
 #include <png.h>
 
-#include "platform/decoders.h"
+#include "pictures/decoders.h"
 
 namespace vs {
 

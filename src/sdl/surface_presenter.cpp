@@ -4,9 +4,9 @@
 // of pixels, not a screen's. For machines whose only GL runs on the CPU.
 #include <vector>
 
-#include "platform/damage.h"
-#include "platform/image.h"
-#include "platform/sdl/presenter.h"
+#include "present/damage.h"
+#include "pictures/image.h"
+#include "sdl/presenter.h"
 
 namespace vs {
 

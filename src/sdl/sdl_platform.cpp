@@ -1,10 +1,10 @@
-#include "platform/sdl/sdl_platform.h"
+#include "sdl/sdl_platform.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/image.h"
+#include "pictures/image.h"
 
 namespace vs {
 

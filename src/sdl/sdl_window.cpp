@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/sdl/sdl_platform.h"
+#include "sdl/sdl_platform.h"
 
 namespace vs {
 
