@@ -36,4 +36,19 @@ void TempDir::LinkGeneratedArt() const {
   fs::create_directory_symlink(BuildDir() / "gfx", fs::path(path_) / "gfx");
 }
 
+void TempDir::CopyGeneratedArt(const std::string& except) const {
+  const fs::path from = BuildDir() / "gfx";
+  const fs::path to = fs::path(path_) / "gfx";
+  fs::remove_all(to);
+  fs::create_directory(to);
+  for (const auto& e : fs::recursive_directory_iterator(from)) {
+    const fs::path rel = fs::relative(e.path(), from);
+    if (rel == except) continue;
+    if (e.is_directory())
+      fs::create_directory(to / rel);
+    else
+      fs::copy_file(e.path(), to / rel);
+  }
+}
+
 }  // namespace vs

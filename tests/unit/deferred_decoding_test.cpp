@@ -181,10 +181,7 @@ TEST_F(DeferredDecodingTest, StartupDecodesEveryPictureOnceTheWindowIsOpen) {
 
 // Only damage that decoding alone finds is found with the window open.
 TEST_F(DeferredDecodingTest, PictureDamagedPastItsHeaderStopsStartUpAfterTheWindowOpened) {
-  fs::remove("gfx");
-  fs::create_directory("gfx");
-  for (const auto& e : fs::directory_iterator(BuildDir() / "gfx"))
-    fs::copy(e.path(), "gfx" / e.path().filename());
+  dir.CopyGeneratedArt();
   const auto bytes = Bytes("gfx/howto.png");
   fs::remove("gfx/howto.png");
   std::ofstream("gfx/howto.png", std::ios::binary)

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "build_dir.h"
 #include "game_fixture.h"
 
 namespace vs {
@@ -70,7 +69,7 @@ class DenseRefused : public GameTest, public ::testing::WithParamInterface<BadDe
 
 TEST_P(DenseRefused, NamingTheFile) {
   TempDir dir;
-  fs::copy(BuildDir() / "gfx", "gfx", fs::copy_options::recursive);
+  dir.CopyGeneratedArt();
   const std::string path = std::string("gfx/2x/") + GetParam().name;
   fs::remove(path);
   if (GetParam().kind == BadDense::Garbage)

@@ -11,7 +11,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "build_dir.h"
 #include "fixtures.h"
 #include "game/game_main.h"
 #include "image_write.h"
@@ -122,9 +121,7 @@ TEST(PlainFile, ReadsUpToTheLimitAndFilesThatUnderstateTheirSize) {
 
 TEST_F(GameTest, FolderInPlaceOfAPictureStopsStartUpWithStatusOne) {
   TempDir dir;
-  fs::create_directory("gfx");
-  for (const auto& e : fs::directory_iterator(BuildDir() / "gfx"))
-    fs::copy(e.path(), "gfx" / e.path().filename());
+  dir.CopyGeneratedArt();
   fs::remove("gfx/token.png");
   fs::create_directory("gfx/token.png");
   EXPECT_EQ(GameMain(), 1);

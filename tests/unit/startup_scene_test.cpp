@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "build_dir.h"
 #include "game_fixture.h"
 
 namespace vs {
@@ -97,9 +96,7 @@ class StartupRefuses : public GameTest, public ::testing::WithParamInterface<Bad
 
 TEST_P(StartupRefuses, NamingTheFile) {
   TempDir dir;
-  fs::create_directory("gfx");
-  for (const auto& e : fs::directory_iterator(BuildDir() / "gfx"))
-    if (e.path().filename() != GetParam().name) fs::copy(e.path(), "gfx" / e.path().filename());
+  dir.CopyGeneratedArt(GetParam().name);
   const std::string path = std::string("gfx/") + GetParam().name;
   if (GetParam().garbage) std::ofstream(path, std::ios::binary) << "not a usable file";
   EXPECT_EQ(GameMain(), 1);

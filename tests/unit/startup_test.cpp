@@ -1,7 +1,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "build_dir.h"
 #include "fixtures.h"
 #include "game/game_main.h"
 
@@ -66,11 +65,7 @@ TEST_F(StartupTest, RandomSourceIsSeededFromTheWallClock) {
 }
 
 TEST_F(StartupTest, MissingPictureStopsBeforeTheWindowWithStatusOne) {
-  std::filesystem::remove("gfx");
-  std::filesystem::create_directory("gfx");
-  for (const auto& e : std::filesystem::directory_iterator(BuildDir() / "gfx"))
-    if (e.path().filename() != "background.jpg")
-      std::filesystem::copy(e.path(), "gfx" / e.path().filename());
+  dir.CopyGeneratedArt("background.jpg");
   EXPECT_EQ(GameMain(), 1);
   EXPECT_FALSE(plat.windowOpen);
   ASSERT_EQ(plat.errors.size(), 1u);
