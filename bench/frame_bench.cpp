@@ -4,13 +4,15 @@
 
 #include "board/board.h"
 #include "board/ttkn.h"
-#include "fixtures.h"
 #include "game/game_flow.h"
 #include "game/game_main.h"
+#include "game/globals.h"
+#include "recording_platform.h"
 #include "render/tdrop.h"
 #include "scene/tbtn.h"
 #include "scene/thud.h"
 #include "scene/ttext.h"
+#include "temp_dir.h"
 
 namespace vs {
 namespace {

@@ -3,9 +3,11 @@
 // run each, its own scratch folder and best score); session i is seeded
 // with seed + i, so a fault names the command that plays it again.
 //
-//   bot_games [--games N] [--per-run K] [--seed S] [--jobs J]
+//   bot_games [--games N] [--per-run K] [--seed S] [--jobs J] [--gfx DIR]
 //
 // --jobs J shares the sessions among J processes (the figures are summed).
+// --gfx DIR plays with the pictures in DIR instead of the build folder's
+// gfx/: a program run by Node cannot find its build folder from its own path.
 // Exits with status 1 if any rule broke.
 #include <chrono>
 #include <cstdio>
@@ -17,10 +19,10 @@
 #include <unistd.h>
 
 #include "bot.h"
-#include "fixtures.h"
 #include "game/globals.h"
 #include "headless_game.h"
 #include "rule_watch.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -29,10 +31,12 @@ struct Options {
   long perRun = 10;
   std::uint64_t seed = 1;
   long jobs = 1;
+  std::string gfx;  // empty: the build folder's
 };
 
 [[noreturn]] void Usage() {
-  std::fprintf(stderr, "usage: bot_games [--games N] [--per-run K] [--seed S] [--jobs J]\n");
+  std::fprintf(stderr,
+               "usage: bot_games [--games N] [--per-run K] [--seed S] [--jobs J] [--gfx DIR]\n");
   std::exit(2);
 }
 
@@ -41,6 +45,10 @@ Options Parse(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (i + 1 >= argc) Usage();
+    if (a == "--gfx") {
+      o.gfx = argv[++i];
+      continue;
+    }
     char* end = nullptr;
     const unsigned long long v = std::strtoull(argv[++i], &end, 10);
     if (*end != '\0') Usage();
@@ -75,9 +83,10 @@ struct Totals {
 };
 
 // One program run of `games` games; prints and counts a fault.
-void Session(std::uint64_t seed, int games, Totals& totals) {
+void Session(const Options& o, std::uint64_t seed, int games, Totals& totals) {
   vs::TempDir dir;
-  dir.LinkGeneratedArt();
+  if (o.gfx.empty()) dir.LinkGeneratedArt();
+  else dir.LinkArt(o.gfx);
   vs::Bot bot(games, seed * 0x9E3779B97F4A7C15ull + 1);
   vs::RuleWatch watch;
   vs::WatchedPilot pilot(bot, watch);
@@ -105,7 +114,8 @@ Totals Play(const Options& o, long job, long jobs) {
   long left = o.games;
   for (long i = 0; left > 0; ++i) {
     const long games = std::min(left, o.perRun);
-    if (i % jobs == job) Session(o.seed + static_cast<std::uint64_t>(i), static_cast<int>(games), totals);
+    if (i % jobs == job)
+      Session(o, o.seed + static_cast<std::uint64_t>(i), static_cast<int>(games), totals);
     left -= games;
   }
   return totals;
