@@ -62,13 +62,18 @@ export async function tap(page, g) {
   await page.touchscreen.tap(p.x, p.y);
 }
 
-export const hooks = (page) => page.evaluate(() => ({ ...window.vessurin }));
+// Field by field: the page may well keep them as getters.
+export const hooks = (page) =>
+  page.evaluate(() => {
+    const v = window.vessurin;
+    return v && { state: v.state, frames: v.frames, presented: v.presented, artScale: v.artScale, message: v.message };
+  });
 
 export async function waitState(page, state, timeout = 60_000) {
   try {
     await page.waitForFunction((s) => window.vessurin?.state === s, { timeout, polling: 100 }, state);
   } catch (e) {
-    const now = await page.evaluate(() => JSON.stringify(window.vessurin ?? null)).catch(() => '?');
+    const now = await hooks(page).then(JSON.stringify, () => '?');
     throw new Error(`state never became '${state}' in ${timeout} ms; window.vessurin = ${now}`);
   }
 }
