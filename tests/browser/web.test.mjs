@@ -39,15 +39,15 @@ after(async () => {
 
 // A fresh profile's worth of state for one check: its own storage, cache and
 // service workers, its own server and request log.
-async function open({ viewport = { width: 1024, height: 768 }, overrides, record, server } = {}) {
+async function open({ browser: b = browser, viewport = { width: 1024, height: 768 }, overrides, record, server } = {}) {
   const srv = server ?? (await serve(WEB_DIR, { overrides }));
-  const context = await browser.createBrowserContext();
+  const context = await b.createBrowserContext();
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   const pageRequests = [];
   page.on('request', (r) => pageRequests.push(new URL(r.url()).pathname));
-  await page.setViewport(viewport);
+  if (viewport) await page.setViewport(viewport);
   if (record !== undefined) await seedRecord(page, srv, record);
   await page.goto(srv.url + '/');
   return {
@@ -231,21 +231,27 @@ describe('web page', { timeout: 240_000 }, () => {
     }
   });
 
-  // What the page itself asks for: a service worker may well store both
-  // sets of art for later, whatever the screen.
+  // A real device scale, as a screen gives it: puppeteer's emulated one
+  // leaves the canvas's device-pixel-content-box in CSS pixels. What the page
+  // itself asks for counts: a service worker may well store both sets of art
+  // for later, whatever the screen.
   for (const scale of [1, 2]) {
     test(`a device pixel ratio of ${scale} loads the ${scale}x art`, async () => {
-      const s = await open({ viewport: { width: 1024, height: 768, deviceScaleFactor: scale } });
+      const dense = await launch({ args: [`--force-device-scale-factor=${scale}`, '--window-size=1024,768'] });
+      const s = await open({ browser: dense, viewport: null });
       try {
         await waitState(s.page, 'running');
+        assert.equal(await s.page.evaluate(() => devicePixelRatio), scale);
         assert.equal((await hooks(s.page)).artScale, scale);
         const twice = s.pageRequests.filter((u) => u.startsWith('/gfx/2x/'));
-        if (scale === 2) assert.ok(twice.length > 0, `no request under gfx/2x/: ${s.server.requests.join(' ')}`);
+        if (scale === 2) assert.ok(twice.length > 0, `no request under gfx/2x/: ${s.pageRequests.join(' ')}`);
         else assert.deepEqual(twice, []);
+        const box = await canvasBox(s.page);
         const store = await s.page.$eval('#game', (c) => [c.width, c.height]);
-        assert.deepEqual(store, [1024 * scale, 768 * scale]);
+        assert.deepEqual(store, [box.width * scale, box.height * scale]);
       } finally {
         await s.close();
+        await dense.close();
       }
     });
   }
