@@ -105,15 +105,15 @@ package: build tools
 # The web build (build-web/, made by `make web`) in the system's headless
 # Chromium: what a player sees and does on the page, by its pixels and its
 # window.vessurin hooks (tests/browser/).
-WEB_DIR ?= build-web
+WEB_SITE ?= build-web
 web-test: web tools
-	WEB_DIR=$(CURDIR)/$(WEB_DIR) node --test tests/browser/
+	WEB_DIR=$(abspath $(WEB_SITE)) node --test tests/browser/
 
 # The page's CPU, frame rate, start-up and sizes beside a bare page that draws
 # one full-size picture every frame (bench/web/); medians of $(RUNS) runs each.
 RUNS ?= 3
 web-bench: web tools
-	node bench/web/bench.mjs --runs $(RUNS) --web-dir $(WEB_DIR)
+	node bench/web/bench.mjs --runs $(RUNS) --web-dir $(WEB_SITE)
 
 deps:
 	@./scripts/install-deps.sh build
