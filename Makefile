@@ -36,7 +36,7 @@ same_generator = @! grep -qs '^CMAKE_GENERATOR:INTERNAL=Unix Makefiles' $(1)/CMa
   { echo "$(1)/ was made for make, not Ninja: starting it afresh"; rm -rf $(1); }
 
 .PHONY: run test build asan-build fuzz-build soak soak-games soak-kill soak-fuzz soak-idle soak-repeat package \
-  deps tools tools-started clean
+  web-test web-bench deps tools tools-started clean
 
 run: build
 	$(BUILD)/vessurin
@@ -101,6 +101,19 @@ soak-fuzz: fuzz-build
 # The Debian package, $(BUILD)/vessurin_<version>_amd64.deb.
 package: build tools
 	cd $(BUILD) && cpack
+
+# The web build (build-web/, made by `make web`) in the system's headless
+# Chromium: what a player sees and does on the page, by its pixels and its
+# window.vessurin hooks (tests/browser/).
+WEB_SITE ?= build-web
+web-test: web tools
+	WEB_DIR=$(abspath $(WEB_SITE)) node --test tests/browser/
+
+# The page's CPU, frame rate, start-up and sizes beside a bare page that draws
+# one full-size picture every frame (bench/web/); medians of $(RUNS) runs each.
+RUNS ?= 3
+web-bench: web tools
+	node bench/web/bench.mjs --runs $(RUNS) --web-dir $(WEB_SITE)
 
 deps:
 	@./scripts/install-deps.sh build

@@ -5,7 +5,9 @@
 #   scripts/install-deps.sh                  everything
 #   scripts/install-deps.sh build            what compiling and playing need
 #   scripts/install-deps.sh tools            what only the tests need (the X
-#                                            server, ImageMagick, lintian...)
+#                                            server, ImageMagick, lintian,
+#                                            Chromium, the browser tests' npm
+#                                            packages...)
 #   scripts/install-deps.sh tools --background DIR
 #                                            the same, started behind the
 #                                            builds; its output goes to DIR
@@ -17,6 +19,8 @@
 # while it compiles.
 set -euo pipefail
 
+browser_tests=$(cd "$(dirname "$0")/.." && pwd)/tests/browser
+
 build_packages=(
   g++ cmake make pkg-config ninja-build ccache
   clang libclang-rt-14-dev
@@ -27,7 +31,11 @@ build_packages=(
 tool_packages=(
   xvfb xfonts-base x11-utils x11-apps xdotool imagemagick
   dpkg-dev lintian desktop-file-utils appstream file
+  chromium-headless-shell
 )
+# Node and npm for the browser tests, unless a Node is there already: one
+# from outside Debian brings its own npm, which Debian's would conflict with.
+command -v npm >/dev/null || tool_packages+=(nodejs npm)
 
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
 
@@ -58,23 +66,39 @@ install_now() {
   apt_install "${missing[@]}"
 }
 
+# The browser tests' npm packages, exactly as locked. Once they are in, later
+# runs need no network: npm runs again only when the lock file changes. No
+# browser is downloaded; the tests drive the system's Chromium.
+node_modules_current() {
+  [ "$browser_tests/node_modules/.package-lock.json" -nt "$browser_tests/package-lock.json" ]
+}
+
+install_node_modules() {
+  node_modules_current && return 0
+  echo "Installing the browser tests' npm packages in $browser_tests"
+  (cd "$browser_tests" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+}
+
 start_background() {
-  local dir=$1 missing
+  local dir=$1 missing what
   mkdir -p "$dir"
   rm -f "$dir/status" "$dir/pid" "$dir/log"
   mapfile -t missing < <(missing_of "${tool_packages[@]}")
-  if [ ${#missing[@]} -eq 0 ]; then
+  what=("${missing[@]}")
+  node_modules_current || what+=("(the browser tests' npm packages)")
+  if [ ${#what[@]} -eq 0 ]; then
     echo 0 >"$dir/status"
     return
   fi
-  echo "Installing beside the builds (log in $dir/log): ${missing[*]}"
+  echo "Installing beside the builds (log in $dir/log): ${what[*]}"
   # A password is asked now, while there is a terminal to ask on.
-  [ ${#sudo[@]} -eq 0 ] || sudo -v
+  [ ${#sudo[@]} -eq 0 ] || [ ${#missing[@]} -eq 0 ] || sudo -v
   # Its output goes to the log only: whoever reads make's output is not
   # kept waiting on a pipe this holds open.
   (
     status=0
-    { apt_update && apt_install "${missing[@]}"; } || status=$?
+    { [ ${#missing[@]} -eq 0 ] || { apt_update && apt_install "${missing[@]}"; }; } &&
+      install_node_modules || status=$?
     echo "$status" >"$dir/status"
   ) </dev/null >"$dir/log" 2>&1 &
   echo $! >"$dir/pid"
@@ -102,14 +126,14 @@ wait_background() {
 }
 
 case "${1:-all}" in
-  all) install_now "${build_packages[@]}" "${tool_packages[@]}" ;;
+  all) install_now "${build_packages[@]}" "${tool_packages[@]}" && install_node_modules ;;
   build) install_now "${build_packages[@]}" ;;
   tools)
     if [ "${2:-}" = --background ]; then
       start_background "${3:?a folder for the log}"
     else
-      install_now "${tool_packages[@]}"
+      install_now "${tool_packages[@]}" && install_node_modules
     fi ;;
   --wait) wait_background "${2:?the folder given to --background}" ;;
-  *) sed -n '2,13s/^# \{0,1\}//p' "$0"; exit 2 ;;
+  *) sed -n '2,15s/^# \{0,1\}//p' "$0"; exit 2 ;;
 esac

@@ -1,0 +1,48 @@
+// Starts the system's headless Chromium (never a downloaded one) with a new,
+// empty profile that is deleted again on close.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const CANDIDATES = ['/usr/bin/chromium-headless-shell', '/usr/bin/chromium'];
+
+export function chromiumPath() {
+  const found = [process.env.CHROMIUM, ...CANDIDATES].find((p) => p && fs.existsSync(p));
+  if (!found) throw new Error('No Chromium: scripts/install-deps.sh tools installs chromium-headless-shell');
+  return found;
+}
+
+// Running as root needs --no-sandbox. The rest keep Chromium from reaching
+// out to its vendor's services, which the machine's network refuses.
+const ARGS = [
+  '--no-sandbox',
+  '--disable-gpu',
+  '--disable-quic',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+  '--disable-default-apps',
+  '--metrics-recording-only',
+];
+
+export async function launch({ args = [] } = {}) {
+  const exe = chromiumPath();
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vessurin-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: exe,
+    // The headless shell only knows the old headless mode.
+    headless: exe.includes('headless') ? 'shell' : true,
+    userDataDir: profile,
+    args: [...ARGS, ...args],
+    defaultViewport: null,
+    protocolTimeout: 300_000,
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return browser;
+}

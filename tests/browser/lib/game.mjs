@@ -1,0 +1,155 @@
+// The game's screen as the tests see it: places in game pixels (1024x768),
+// mapped onto the page through the canvas's box, and waits on the page's hooks.
+import { BLANK } from './server.mjs';
+import { diff, shot } from './pixels.mjs';
+
+export const W = 1024;
+export const H = 768;
+
+// Where the screens put things (game pixels): the menu's buttons stand at
+// x 160..864, the start button where the game-over screen has its OK; the
+// record line is centred on x 512 with its base line near y 450; the board's
+// cells are 64 pixels from (96, 0), rows 5 to 10 filled by a new game; the
+// score display's queue of next numbers stands at x 928, from y 376, one
+// token every 80 pixels.
+export const START = { x: 160, y: 500, w: 704, h: 64 };
+export const QUIT = { x: 160, y: 600, w: 704, h: 64 };
+export const RECORD = { x: 160, y: 405, w: 704, h: 60 };
+export const QUEUE = { x: 928, y: 376, w: 64, h: 384 };
+export const cell = (c, r) => ({ x: 96 + 64 * c, y: 64 * r, w: 64, h: 64 });
+export const middle = (g) => ({ x: g.x + g.w / 2, y: g.y + g.h / 2 });
+
+export const RECORD_KEY = 'vessurin/highscore.dat';
+
+// The desktop file's bytes: one little-endian int32, here in base64.
+export const encodeRecord = (n) => {
+  const b = Buffer.alloc(4);
+  b.writeInt32LE(n);
+  return b.toString('base64');
+};
+export const decodeRecord = (text) => Buffer.from(text, 'base64').readInt32LE(0);
+
+export async function canvasBox(page) {
+  return page.$eval('#game', (c) => {
+    const r = c.getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height };
+  });
+}
+
+export function toPage(box, gx, gy) {
+  return { x: box.x + (gx * box.width) / W, y: box.y + (gy * box.height) / H };
+}
+
+// A rectangle of game pixels as page pixels, rounded inwards a little so
+// that no neighbour's edge creeps in through scaling.
+function pageRect(box, g) {
+  const a = toPage(box, g.x, g.y);
+  const b = toPage(box, g.x + g.w, g.y + g.h);
+  return { x: Math.ceil(a.x), y: Math.ceil(a.y), width: Math.floor(b.x) - Math.ceil(a.x), height: Math.floor(b.y) - Math.ceil(a.y) };
+}
+
+export async function grab(page, g) {
+  return shot(page, pageRect(await canvasBox(page), g));
+}
+
+export async function click(page, g) {
+  const p = toPage(await canvasBox(page), g.x, g.y);
+  await page.mouse.click(p.x, p.y);
+}
+
+export async function tap(page, g) {
+  const p = toPage(await canvasBox(page), g.x, g.y);
+  await page.touchscreen.tap(p.x, p.y);
+}
+
+// Field by field: the page may well keep them as getters.
+export const hooks = (page) =>
+  page.evaluate(() => {
+    const v = window.vessurin;
+    return v && { state: v.state, frames: v.frames, presented: v.presented, artScale: v.artScale, message: v.message };
+  });
+
+export async function waitState(page, state, timeout = 60_000) {
+  try {
+    await page.waitForFunction((s) => window.vessurin?.state === s, { timeout, polling: 100 }, state);
+  } catch (e) {
+    const now = await hooks(page).then(JSON.stringify, () => '?');
+    throw new Error(`state never became '${state}' in ${timeout} ms; window.vessurin = ${now}`);
+  }
+}
+
+// Until no frame has been drawn for quietMs: the page draws nothing while
+// its picture does not change, so a still screen is a settled one.
+export async function waitSettled(page, { quietMs = 1000, timeout = 60_000 } = {}) {
+  const key = `__settle${Math.random().toString(36).slice(2)}`;
+  try {
+    await page.waitForFunction(
+      (k, quiet) => {
+        const n = window.vessurin?.presented;
+        if (n === undefined) return false;
+        const now = performance.now();
+        const w = window[k];
+        if (!w || w.n !== n) {
+          window[k] = { n, t: now };
+          return false;
+        }
+        return now - w.t >= quiet;
+      },
+      { timeout, polling: 100 },
+      key,
+      quietMs,
+    );
+  } catch (e) {
+    throw new Error(`the page kept drawing: no ${quietMs} ms without a new frame in ${timeout} ms`);
+  }
+}
+
+// Polls a part of the screen until test(picture) holds.
+export async function waitPixels(page, g, test, { timeout = 60_000, what = 'the picture' } = {}) {
+  const end = Date.now() + timeout;
+  let last;
+  while (Date.now() < end) {
+    last = await grab(page, g);
+    if (test(last)) return last;
+    await new Promise((r) => setTimeout(r, 150));
+  }
+  throw new Error(`${what} did not come in ${timeout} ms`);
+}
+
+export async function waitChanged(page, g, before, { min = 4, timeout = 60_000, what } = {}) {
+  return waitPixels(page, g, (p) => diff(p, before) > min, { timeout, what });
+}
+
+// The bare background where the canvas stands, drawn by a plain <img> in a
+// second page of the same size: what a part of the screen shows when the
+// game draws nothing over it.
+export async function background(context, server, page) {
+  const [box, viewport, scale] = [await canvasBox(page), page.viewport(), (await hooks(page)).artScale];
+  const ref = await context.newPage();
+  try {
+    await ref.setViewport(viewport);
+    await ref.goto(server.url + BLANK);
+    const src = `${server.url}/gfx/${scale === 2 ? '2x/' : ''}background.jpg`;
+    await ref.evaluate(async (b, s) => {
+      document.body.style.cssText = 'margin:0;background:#000';
+      const img = new Image();
+      img.src = s;
+      img.style.cssText = `position:absolute;left:${b.x}px;top:${b.y}px;width:${b.width}px;height:${b.height}px`;
+      document.body.append(img);
+      await img.decode();
+    }, box, src);
+    return {
+      grab: (g) => shot(ref, pageRect(box, g)),
+      close: () => ref.close(),
+    };
+  } catch (e) {
+    await ref.close();
+    throw e;
+  }
+}
+
+// Puts a best score into the origin's storage before the game is opened.
+export async function seedRecord(page, server, value) {
+  await page.goto(server.url + BLANK);
+  await page.evaluate((k, v) => (v === null ? localStorage.removeItem(k) : localStorage.setItem(k, v)), RECORD_KEY, value);
+}

@@ -1,0 +1,27 @@
+// Pixels of a part of the page as the compositor shows them, decoded.
+import { PNG } from 'pngjs';
+
+// rect in CSS pixels of the page; the picture has the device's pixels.
+export async function shot(page, rect) {
+  const clip = {
+    x: rect.x,
+    y: rect.y,
+    width: Math.max(1, rect.width),
+    height: Math.max(1, rect.height),
+  };
+  const png = await page.screenshot({ type: 'png', clip });
+  return PNG.sync.read(Buffer.from(png));
+}
+
+// The mean absolute difference of two pictures of one size, per colour
+// channel, 0 (equal) to 255.
+export function diff(a, b) {
+  if (a.width !== b.width || a.height !== b.height) {
+    throw new Error(`pictures of different sizes: ${a.width}x${a.height} and ${b.width}x${b.height}`);
+  }
+  let sum = 0;
+  for (let i = 0; i < a.data.length; i += 4) {
+    sum += Math.abs(a.data[i] - b.data[i]) + Math.abs(a.data[i + 1] - b.data[i + 1]) + Math.abs(a.data[i + 2] - b.data[i + 2]);
+  }
+  return sum / ((a.data.length / 4) * 3);
+}

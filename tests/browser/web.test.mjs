@@ -1,0 +1,311 @@
+// The web build in headless Chromium: what a player sees and does, checked by
+// the canvas's pixels and the page's window.vessurin hooks. Every wait is
+// for an event, with room to spare; nothing here measures speed.
+//
+//   WEB_DIR=build-web node --test tests/browser/
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+
+import { launch } from './lib/browser.mjs';
+import {
+  QUEUE, QUIT, RECORD, RECORD_KEY, START, background, canvasBox, cell, click, decodeRecord, encodeRecord, grab,
+  hooks, middle, seedRecord, tap, waitChanged, waitPixels, waitSettled, waitState,
+} from './lib/game.mjs';
+import { diff } from './lib/pixels.mjs';
+import { serve } from './lib/server.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const WEB_DIR = path.resolve(process.env.WEB_DIR ?? path.join(here, '../../build-web'));
+if (!fs.existsSync(path.join(WEB_DIR, 'index.html'))) {
+  throw new Error(`${WEB_DIR}/index.html is missing: make web builds it`);
+}
+
+// Mean differences per channel (0..255) that tell a drawn thing from what
+// was there: art drawn over the background moves a part by tens; a still
+// part moves by a few at most, through scaling and JPEG decoding.
+const DRAWN = 12;
+const SAME = 6;
+
+let browser;
+before(async () => {
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+});
+
+// A fresh profile's worth of state for one check: its own storage, cache and
+// service workers, its own server and request log.
+async function open({ browser: b = browser, viewport = { width: 1024, height: 768 }, overrides, record, server } = {}) {
+  const srv = server ?? (await serve(WEB_DIR, { overrides }));
+  const context = await b.createBrowserContext();
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  const pageRequests = [];
+  page.on('request', (r) => pageRequests.push(new URL(r.url()).pathname));
+  if (viewport) await page.setViewport(viewport);
+  if (record !== undefined) await seedRecord(page, srv, record);
+  await page.goto(srv.url + '/');
+  return {
+    page,
+    context,
+    server: srv,
+    errors,
+    pageRequests,
+    close: async () => {
+      await context.close();
+      if (!server) await srv.close();
+    },
+  };
+}
+
+// Until the menu has fallen into place and stopped drawing.
+async function menu(page) {
+  await waitState(page, 'running');
+  await waitSettled(page, { quietMs: 1500 });
+}
+
+// A new game from the menu, by `press` (a click or a tap), until all sixty
+// cells of rows 5..10 hold tokens and the board is at rest.
+async function newGame(page, bg, press) {
+  await press(page, middle(START));
+  const cells = [];
+  for (let r = 5; r <= 10; r++) for (let c = 0; c < 10; c++) cells.push(cell(c, r));
+  for (const g of cells) {
+    const empty = await bg.grab(g);
+    await waitPixels(page, g, (p) => diff(p, empty) > DRAWN, { what: `a token in the cell at ${g.x},${g.y}` });
+  }
+  await waitSettled(page);
+}
+
+// One move by `press` on a token of the bottom row; the queue of next
+// numbers moves up.
+async function moveShowsInQueue(page, press) {
+  const queue = await grab(page, QUEUE);
+  await press(page, middle(cell(4, 10)));
+  await waitChanged(page, QUEUE, queue, { min: SAME, what: 'a change of the queue of next numbers' });
+}
+
+describe('web page', { timeout: 240_000 }, () => {
+  test('the menu falls into place and then draws nothing', async () => {
+    const s = await open();
+    try {
+      await menu(s.page);
+      const bg = await background(s.context, s.server, s.page);
+      const [start, quit, bgStart, bgQuit] = [await grab(s.page, START), await grab(s.page, QUIT), await bg.grab(START), await bg.grab(QUIT)];
+      await bg.close();
+      const drawn = Math.min(diff(start, bgStart), diff(quit, bgQuit));
+      assert.ok(drawn > DRAWN, `the buttons' places look like the bare background (difference ${drawn.toFixed(1)})`);
+      // The same button picture twice, only the captions differ.
+      const alike = diff(start, quit);
+      assert.ok(alike < drawn / 2, `the two buttons do not look alike (${alike.toFixed(1)} against ${drawn.toFixed(1)})`);
+      assert.deepEqual(s.errors, []);
+    } finally {
+      await s.close();
+    }
+  });
+
+  test('a click on SPIEL STARTEN fills the board and a click on a token moves the queue', async () => {
+    const s = await open();
+    try {
+      await menu(s.page);
+      const bg = await background(s.context, s.server, s.page);
+      await newGame(s.page, bg, click);
+      for (let r = 0; r < 4; r++) {
+        const d = diff(await grab(s.page, { x: 96, y: 64 * r, w: 640, h: 64 }), await bg.grab({ x: 96, y: 64 * r, w: 640, h: 64 }));
+        assert.ok(d < SAME, `row ${r} of the board is not empty (difference ${d.toFixed(1)})`);
+      }
+      await bg.close();
+      await moveShowsInQueue(s.page, click);
+      assert.deepEqual(s.errors, []);
+    } finally {
+      await s.close();
+    }
+  });
+
+  test('taps start the game and make a move', async () => {
+    const s = await open({ viewport: { width: 1024, height: 768, hasTouch: true } });
+    try {
+      await menu(s.page);
+      const bg = await background(s.context, s.server, s.page);
+      await newGame(s.page, bg, tap);
+      await bg.close();
+      await moveShowsInQueue(s.page, tap);
+    } finally {
+      await s.close();
+    }
+  });
+
+  describe('best score', () => {
+    let noRecord;
+    before(async () => {
+      const s = await open({ record: null });
+      await menu(s.page);
+      noRecord = await grab(s.page, RECORD);
+      await s.close();
+    });
+
+    test('a stored best score shows on the menu', async () => {
+      const s = await open({ record: encodeRecord(4711) });
+      try {
+        await menu(s.page);
+        const d = diff(await grab(s.page, RECORD), noRecord);
+        assert.ok(d > SAME / 2, `the record line looks as with no record (difference ${d.toFixed(2)})`);
+      } finally {
+        await s.close();
+      }
+    });
+
+    // Moves on random tokens until a game is lost: about twenty moves that
+    // clear nothing fill a column. A lost game that scored nothing stores
+    // nothing; its OK button stands where the clicks land, and so does the
+    // menu's start button behind it, so the clicks go on into a new game.
+    test('a lost game stores its score, and the menu shows it', { timeout: 900_000 }, async () => {
+      const s = await open({ record: null });
+      try {
+        await menu(s.page);
+        await click(s.page, middle(START));
+        let stored = null;
+        const end = Date.now() + 840_000;
+        while (stored === null && Date.now() < end) {
+          const c = 1 + Math.floor(Math.random() * 9);
+          const r = 5 + Math.floor(Math.random() * 6);
+          await click(s.page, middle(cell(c, r)));
+          await new Promise((res) => setTimeout(res, 250));
+          stored = await s.page.evaluate((k) => localStorage.getItem(k), RECORD_KEY);
+        }
+        assert.notEqual(stored, null, 'no game ended with a score in 14 minutes of random moves');
+        assert.equal(Buffer.from(stored, 'base64').length, 4, `the stored value ${stored} is not 4 bytes`);
+        const score = decodeRecord(stored);
+        assert.ok(score > 0, `stored score ${score}`);
+        await s.page.reload();
+        await menu(s.page);
+        const d = diff(await grab(s.page, RECORD), noRecord);
+        assert.ok(d > SAME / 2, `the record line of ${score} looks as with no record (difference ${d.toFixed(2)})`);
+      } finally {
+        await s.close();
+      }
+    });
+  });
+
+  test('the canvas takes the largest 4:3 part of the window, centred, without scroll bars', async () => {
+    const s = await open({ viewport: { width: 800, height: 600 } });
+    try {
+      await waitState(s.page, 'running');
+      const cases = [
+        { width: 800, height: 600, box: { x: 0, y: 0, width: 800, height: 600 } },
+        { width: 1200, height: 600, box: { x: 200, y: 0, width: 800, height: 600 } },
+        { width: 640, height: 900, box: { x: 0, y: 210, width: 640, height: 480 } },
+        { width: 1024, height: 768, box: { x: 0, y: 0, width: 1024, height: 768 } },
+      ];
+      for (const { width, height, box } of cases) {
+        await s.page.setViewport({ width, height });
+        await s.page.waitForFunction(
+          (w, h) => {
+            const r = document.getElementById('game').getBoundingClientRect();
+            return innerWidth === w && innerHeight === h && Math.abs(r.width / r.height - 4 / 3) < 0.01 && r.width <= w;
+          },
+          { timeout: 10_000 },
+          width,
+          height,
+        ).catch(() => {});
+        const got = await canvasBox(s.page);
+        for (const k of Object.keys(box)) {
+          assert.ok(Math.abs(got[k] - box[k]) <= 1, `in ${width}x${height}: canvas ${JSON.stringify(got)}, expected ${JSON.stringify(box)}`);
+        }
+        const page = await s.page.evaluate(() => {
+          const c = document.getElementById('game');
+          const e = document.scrollingElement;
+          return { sw: e.scrollWidth, sh: e.scrollHeight, iw: innerWidth, ih: innerHeight, bw: c.width, bh: c.height, dpr: devicePixelRatio };
+        });
+        assert.ok(page.sw <= page.iw && page.sh <= page.ih, `in ${width}x${height} the page scrolls: ${JSON.stringify(page)}`);
+        assert.ok(Math.abs(page.bw - got.width * page.dpr) <= 1 && Math.abs(page.bh - got.height * page.dpr) <= 1,
+          `in ${width}x${height} the backing store is ${page.bw}x${page.bh}`);
+      }
+    } finally {
+      await s.close();
+    }
+  });
+
+  // A real device scale, as a screen gives it: puppeteer's emulated one
+  // leaves the canvas's device-pixel-content-box in CSS pixels. What the page
+  // itself asks for counts: a service worker may well store both sets of art
+  // for later, whatever the screen.
+  for (const scale of [1, 2]) {
+    test(`a device pixel ratio of ${scale} loads the ${scale}x art`, async () => {
+      const dense = await launch({ args: [`--force-device-scale-factor=${scale}`, '--window-size=1024,768'] });
+      const s = await open({ browser: dense, viewport: null });
+      try {
+        await waitState(s.page, 'running');
+        assert.equal(await s.page.evaluate(() => devicePixelRatio), scale);
+        assert.equal((await hooks(s.page)).artScale, scale);
+        const twice = s.pageRequests.filter((u) => u.startsWith('/gfx/2x/'));
+        if (scale === 2) assert.ok(twice.length > 0, `no request under gfx/2x/: ${s.pageRequests.join(' ')}`);
+        else assert.deepEqual(twice, []);
+        const box = await canvasBox(s.page);
+        const store = await s.page.$eval('#game', (c) => [c.width, c.height]);
+        assert.deepEqual(store, [box.width * scale, box.height * scale]);
+      } finally {
+        await s.close();
+        await dense.close();
+      }
+    });
+  }
+
+  test('a damaged gfx/token.png stops the page with a message naming it', async () => {
+    const whole = fs.readFileSync(path.join(WEB_DIR, 'gfx/token.png'));
+    const s = await open({ overrides: { '/gfx/token.png': whole.subarray(0, whole.length >> 1) } });
+    try {
+      await waitState(s.page, 'error');
+      const shown = await s.page.$eval('#message', (m) => ({ text: m.innerText, visible: m.checkVisibility() }));
+      assert.ok(shown.visible, '#message is hidden');
+      assert.match(shown.text, /gfx\/token\.png/);
+      assert.match((await hooks(s.page)).message, /gfx\/token\.png/);
+    } finally {
+      await s.close();
+    }
+  });
+
+  test('Escape ends the game with a message and a button that starts it again', async () => {
+    const s = await open();
+    try {
+      await menu(s.page);
+      await s.page.keyboard.press('Escape');
+      await waitState(s.page, 'ended');
+      const shown = await s.page.$eval('#message', (m) => m.checkVisibility());
+      assert.ok(shown, '#message is hidden');
+      assert.ok(await s.page.$('#restart'), 'no #restart');
+      await s.page.click('#restart');
+      await waitState(s.page, 'running');
+    } finally {
+      await s.close();
+    }
+  });
+
+  test('once loaded, the game starts again with the network gone', async () => {
+    const srv = await serve(WEB_DIR);
+    const s = await open({ server: srv });
+    try {
+      await waitState(s.page, 'running');
+      await s.page
+        .waitForFunction(async () => (await navigator.serviceWorker.ready).active?.state === 'activated', { timeout: 60_000 })
+        .catch(() => assert.fail('no service worker became active in 60 s'));
+      // The bare background is fetched while there is a server to fetch it from.
+      const bg = await background(s.context, s.server, s.page);
+      await s.page.setOfflineMode(true);
+      await srv.close();
+      await s.page.reload();
+      await menu(s.page);
+      await newGame(s.page, bg, click);
+      await bg.close();
+      assert.equal((await hooks(s.page)).state, 'running');
+    } finally {
+      await s.close();
+      await srv.close().catch(() => {});
+    }
+  });
+});
