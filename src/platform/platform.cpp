@@ -28,11 +28,28 @@ void Platform::DrawImage(const Image& img, int frame, float x, float y) {
   pending_.Add(DrawCmd{&img, frame, x, y, alpha_, rotation_, blend_});
 }
 
-int Platform::RandInt(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+// The standard distributions are left to each C++ library, and libstdc++
+// and libc++ map the generator's output differently: the desktop and the
+// browser builds would deal different boards from the same seed. These
+// mappings are the game's own, the same everywhere.
+int Platform::RandInt(int lo, int hi) {
+  if (hi <= lo) return lo;
+  const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(hi) - lo) + 1;
+  // Unbiased: draws from the incomplete last round of `span` values are
+  // thrown back (for the game's spans, fewer than one in 700 million).
+  const std::uint64_t limit = (std::uint64_t{1} << 32) / span * span;
+  std::uint64_t x;
+  do x = rng_(); while (x >= limit);
+  return static_cast<int>(lo + static_cast<std::int64_t>(x % span));
+}
 
 float Platform::RandReal(float lo, float hi) {
-  // uniform_real_distribution<float> can round up to `hi`; keep it half-open.
-  float v = std::uniform_real_distribution<float>(lo, hi)(rng_);
+  // The top 24 bits: every value a float's mantissa can tell apart in [0, 1).
+  const float unit = static_cast<float>(rng_() >> 8) * (1.0f / 16777216.0f);
+  const float span = hi - lo;
+  const float scaled = span * unit;
+  const float v = lo + scaled;
+  // Rounding can still land on `hi`; keep it half-open.
   return v < hi ? v : lo;
 }
 

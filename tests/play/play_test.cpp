@@ -183,8 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A move that clears nothing: one new token drops, nothing scores.
         ReplayCase{"drop.txt", 1, 0, 0, 0, 61, Play, 0, 0, false},
-        // 3 tokens, then 6 that fell together: 1 x (1 x 3) + 2 x (1 x 6).
-        ReplayCase{"chain.txt", 1, 15, 2, 2, 51, Play, 0, 0, false},
+        // 3 tokens, then 4 that fell together: 1 x (1 x 3) + 2 x (1 x 4).
+        ReplayCase{"chain.txt", 1, 11, 2, 2, 53, Play, 0, 0, false},
         // Fifteen moves, one clearing; the score becomes the record.
         ReplayCase{"game_over.txt", 15, 12, 1, 1, 0, Quit, 1, 12, true}),
     [](const auto& info) {
@@ -269,7 +269,7 @@ TEST_P(WatchSees, ABrokenRule) {
   Bot bot(1, 5);
   WatchedPilot watched(bot, watch);
   Saboteur saboteur(watched, GetParam().harm);
-  HeadlessGame game(99, saboteur);
+  HeadlessGame game(101, saboteur);
   EXPECT_EQ(game.Run(), HeadlessGame::kStopped);
   EXPECT_NE(game.StopReason().find(GetParam().reported), std::string::npos) << game.StopReason();
 }
