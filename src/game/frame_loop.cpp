@@ -1,6 +1,8 @@
 // The frame loop: what one frame does, in order, and the program's spine
 // from start-up to its end.
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "game/game_main.h"
 #include "game/globals.h"
@@ -17,7 +19,7 @@ bool LoopShouldEnd() {
   return Plat().TakeCloseRequest();
 }
 
-void RunFrame() {
+void MakeFrame() {
   Platform& p = Plat();
   now = static_cast<std::int32_t>(p.Millis());
   mx = p.MouseX();
@@ -32,11 +34,15 @@ void RunFrame() {
   p.DrawImage(*bgimg, 0, 0.0f, 0.0f);
   TG::DrA();
   TDrop::DrA();  // above every face
-  frametimer.Wait();
-  p.Show();
 }
 
-int GameMain() {
+void RunFrame() {
+  MakeFrame();
+  frametimer.Wait();
+  Plat().Show();
+}
+
+std::optional<int> StartGame() {
   try {
     Startup();
   } catch (const AssetError& e) {
@@ -53,6 +59,11 @@ int GameMain() {
     Plat().ShowError("cannot start: an unknown error");
     return 1;
   }
+  return std::nullopt;
+}
+
+int GameMain() {
+  if (const std::optional<int> status = StartGame()) return *status;
   try {
     while (!LoopShouldEnd()) RunFrame();
   } catch (const ExitRequest& e) {

@@ -1,6 +1,8 @@
 // Start-up and the frame loop: the spine every other part of the game hangs on.
 #pragma once
 
+#include <optional>
+
 namespace vs {
 
 // Everything from creating the containers to scheduling the intro. Throws
@@ -13,10 +15,18 @@ void Startup();
 // the close request is even read.
 bool LoopShouldEnd();
 
-// One frame: sample, update, game step, draw, wait, show.
+// A frame's work before it is shown: sample, update, game step, draw.
+void MakeFrame();
+
+// One frame: MakeFrame, wait for the frame timer, show.
 void RunFrame();
 
-// Start-up and the loop; returns the process's exit status.
+// Start-up with any failure shown to the player: nothing when the frame loop
+// may begin, otherwise the process's exit status.
+std::optional<int> StartGame();
+
+// Start-up and the loop; returns the process's exit status. A host that
+// cannot block (a browser) runs StartGame and then the loop's steps itself.
 int GameMain();
 
 // One step of the game-flow state machine.

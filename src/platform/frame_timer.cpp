@@ -23,4 +23,12 @@ int FrameTimer::Wait() {
   return passed;
 }
 
+bool FrameTimer::Due() const { return period_ <= 0 || TickAt(Plat().Millis()) > lastTick_; }
+
+int FrameTimer::MsUntilDue() const {
+  if (Due()) return 0;
+  const std::int64_t nextAt = start_ + (lastTick_ + 1) * period_;
+  return static_cast<int>(nextAt - Plat().Millis());
+}
+
 }  // namespace vs

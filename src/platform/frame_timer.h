@@ -15,6 +15,10 @@ class FrameTimer {
   int Period() const { return period_; }
   // Returns the number of ticks that had passed since the previous Wait().
   int Wait();
+  // For a host that must not block (a browser): whether Wait() would return
+  // at once, and if not, how many milliseconds until it would.
+  bool Due() const;
+  int MsUntilDue() const;
 
  private:
   std::int64_t TickAt(std::int64_t ms) const;

@@ -117,6 +117,29 @@ TEST_F(FrameTest, TimerWaitsForTheNextTickAndNeverCatchesUp) {
   EXPECT_EQ(plat.clock, 1112);       // ...and the next wait is a full tick again
 }
 
+// A browser must not block: it asks whether a tick is due and how long
+// until one is, and calls Wait() only when it would return at once.
+TEST_F(FrameTest, TimerTellsWhenAWaitWouldNotBlock) {
+  plat.clock = 1000;
+  FrameTimer t(60.0);
+  EXPECT_FALSE(t.Due());
+  EXPECT_EQ(t.MsUntilDue(), 16);
+  plat.clock = 1015;
+  EXPECT_FALSE(t.Due());
+  EXPECT_EQ(t.MsUntilDue(), 1);
+  plat.clock = 1016;
+  EXPECT_TRUE(t.Due());
+  EXPECT_EQ(t.MsUntilDue(), 0);
+  plat.sleeps.clear();
+  EXPECT_EQ(t.Wait(), 1);
+  EXPECT_TRUE(plat.sleeps.empty());
+  EXPECT_EQ(t.MsUntilDue(), 16);  // counted from the tick, not from the call
+  plat.clock = 1100;
+  EXPECT_TRUE(t.Due());
+  EXPECT_EQ(t.Wait(), 5);  // missed ticks dropped, as by a blocking wait
+  EXPECT_EQ(t.MsUntilDue(), 12);
+}
+
 TEST_F(FrameTest, TimerBlocksInsteadOfSpinning) {
   FrameTimer t(60.0);
   for (int i = 0; i < 10; ++i) t.Wait();
