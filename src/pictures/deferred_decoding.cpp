@@ -15,6 +15,15 @@ namespace vs {
 
 namespace {
 
+// Emscripten's runtime here has no threads (and its C++ library no
+// std::jthread): the browser build decodes each picture on the calling
+// thread as it hands it over.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define VESSURIN_DECODE_THREADS 0
+#else
+#define VESSURIN_DECODE_THREADS 1
+#endif
+
 DeferredDecoding* active = nullptr;
 
 // A picture's decoding, done by a worker and waited for by the caller.
@@ -91,6 +100,15 @@ void DeferredDecoding::Finish() {
   std::size_t next = 0;    // the next entry a worker takes
   std::size_t handed = 0;  // entries handed over so far
   bool stop = false;
+  auto decode = [&](std::size_t i, Slot& s) {
+    try {
+      const Pending& p = pending_[i];
+      s.pic = Decoded(p.bytes, p.path);
+      if (!p.denseBytes.empty()) s.dense = Decoded(p.denseBytes, DensePath(p.path));
+    } catch (...) {
+      s.error = std::current_exception();
+    }
+  };
   auto work = [&] {
     for (;;) {
       std::size_t i;
@@ -102,13 +120,7 @@ void DeferredDecoding::Finish() {
         i = next++;
       }
       Slot s;
-      try {
-        const Pending& p = pending_[i];
-        s.pic = Decoded(p.bytes, p.path);
-        if (!p.denseBytes.empty()) s.dense = Decoded(p.denseBytes, DensePath(p.path));
-      } catch (...) {
-        s.error = std::current_exception();
-      }
+      decode(i, s);
       std::lock_guard<std::mutex> lock(m);
       slots[i].pic = std::move(s.pic);
       slots[i].dense = std::move(s.dense);
@@ -117,7 +129,9 @@ void DeferredDecoding::Finish() {
       cv.notify_all();
     }
   };
+#if VESSURIN_DECODE_THREADS
   std::vector<std::jthread> workers;
+#endif
   // However this ends, the crew stops; the jthreads join before the slots go.
   struct StopOnLeave {
     std::mutex& m;
@@ -131,12 +145,20 @@ void DeferredDecoding::Finish() {
       cv.notify_all();
     }
   };
+#if VESSURIN_DECODE_THREADS
   for (std::size_t k = 0; k < std::min(crew, n); ++k) workers.emplace_back(work);
+#else
+  (void)work;
+#endif
   StopOnLeave leave{m, cv, stop};
 
   for (std::size_t i = 0; i < n; ++i) {
     Pending& p = pending_[i];
     Slot& s = slots[first[i]];
+    if (!VESSURIN_DECODE_THREADS && !s.done) {
+      decode(first[i], s);
+      s.done = true;
+    }
     {
       std::unique_lock<std::mutex> lock(m);
       cv.wait(lock, [&] { return s.done; });
