@@ -19,6 +19,8 @@ struct PngState {
   char message[200];
   long declaredW, declaredH;  // set when the header alone refuses the picture
   bool ended;                 // IEND was reached
+  int finalPass;              // the pass that delivers the last row
+  bool lastRow;               // the last row of the final pass came
 };
 
 PngState& StateOf(png_structp png) {
@@ -64,16 +66,21 @@ void PngInfo(png_structp png, png_infop info) {
   png_set_scale_16(png);
   png_set_gray_to_rgb(png);
   png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-  png_set_interlace_handling(png);
+  s.finalPass = png_set_interlace_handling(png) - 1;
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != static_cast<png_size_t>(w) * 4) png_error(png, "unexpected row layout");
   if (!Allocate(*s.pic, w, h)) png_error(png, "not enough memory");
 }
 
-void PngRow(png_structp png, png_bytep row, png_uint_32 y, int) {
+void PngRow(png_structp png, png_bytep row, png_uint_32 y, int pass) {
+  PngState& s = StateOf(png);
+  Picture& pic = *s.pic;
+  // Image data that is cut short, or is not zlib at all, only stops the
+  // rows coming (libpng says no more than a warning, if that): the rows not
+  // reached would show as empty.
+  if (pass == s.finalPass && y + 1 == static_cast<png_uint_32>(pic.height)) s.lastRow = true;
   // No row: this pass of an interlaced picture leaves row y as it is.
   if (!row) return;
-  Picture& pic = *StateOf(png).pic;
   png_progressive_combine_row(png, pic.rgba.data() + static_cast<std::size_t>(y) * pic.width * 4, row);
 }
 
@@ -106,11 +113,12 @@ bool DecodePngInto(const std::vector<std::uint8_t>& bytes, PngState& s) {
 
 Picture DecodePng(const std::vector<std::uint8_t>& bytes, const std::string& name) {
   Picture pic;
-  PngState s{&pic, "", 0, 0, false};
+  PngState s{&pic, "", 0, 0, false, 0, false};
   const bool read = DecodePngInto(bytes, s);
   if (s.declaredW > 0 || s.declaredH > 0) FailPicture(name, SizeProblem(s.declaredW, s.declaredH));
   if (!read) FailPicture(name, std::string("damaged PNG (") + s.message + ")");
   if (!s.ended) FailPicture(name, "damaged PNG (ends early)");
+  if (!s.lastRow) FailPicture(name, "damaged PNG (image data ends before the last row)");
   return pic;
 }
 

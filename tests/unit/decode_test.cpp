@@ -62,6 +62,10 @@ TEST(Decode, DamagedInputFailsCleanlyNamingTheFile) {
       Bytes(png.begin(), png.begin() + png.size() / 2),      // truncated
       Bytes(jpeg.begin(), jpeg.begin() + 3),
       Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() / 2),   // truncated
+      // Image data cut short, or not zlib at all, under correct CRCs: libpng
+      // only stops delivering rows.
+      RgbaPng(16, 16, DeflatedZeros(100)),
+      RgbaPng(16, 16, Bytes(100, 0x42)),
   };
   for (std::size_t i = 0; i < damaged.size(); ++i) {
     try {
