@@ -8,6 +8,8 @@
 #                                            server, ImageMagick, lintian,
 #                                            Chromium, the browser tests' npm
 #                                            packages...)
+#   scripts/install-deps.sh web              what the browser build needs
+#                                            (Emscripten, stb_image)
 #   scripts/install-deps.sh tools --background DIR
 #                                            the same, started behind the
 #                                            builds; its output goes to DIR
@@ -27,11 +29,17 @@ build_packages=(
   libsdl2-dev libx11-dev libxdamage-dev libpng-dev libjpeg-dev zlib1g-dev
   libcairo2-dev libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  libstb-dev
 )
 tool_packages=(
   xvfb xfonts-base x11-utils x11-apps xdotool imagemagick
   dpkg-dev lintian desktop-file-utils appstream file
   chromium-headless-shell
+)
+# Emscripten's own ports (SDL2, libpng...) are downloads it cannot make
+# here: the browser build uses none, and decodes with stb_image.
+web_packages=(
+  emscripten libstb-dev
 )
 # Node and npm for the browser tests, unless a Node is there already: one
 # from outside Debian brings its own npm, which Debian's would conflict with.
@@ -126,8 +134,10 @@ wait_background() {
 }
 
 case "${1:-all}" in
-  all) install_now "${build_packages[@]}" "${tool_packages[@]}" && install_node_modules ;;
+  all) install_now "${build_packages[@]}" "${tool_packages[@]}" "${web_packages[@]}" &&
+    install_node_modules ;;
   build) install_now "${build_packages[@]}" ;;
+  web) install_now "${web_packages[@]}" ;;
   tools)
     if [ "${2:-}" = --background ]; then
       start_background "${3:?a folder for the log}"
@@ -135,5 +145,5 @@ case "${1:-all}" in
       install_now "${tool_packages[@]}" && install_node_modules
     fi ;;
   --wait) wait_background "${2:?the folder given to --background}" ;;
-  *) sed -n '2,15s/^# \{0,1\}//p' "$0"; exit 2 ;;
+  *) sed -n '2,17s/^# \{0,1\}//p' "$0"; exit 2 ;;
 esac

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include "hostile_pictures.h"
 #include "pictures/image.h"
+#include "stb_pictures.h"
 
 namespace vs {
 namespace {
@@ -45,12 +46,14 @@ void LimitChild() {
   setrlimit(RLIMIT_CPU, &cpu);
 }
 
+using Decoder = Picture (*)(const Bytes&, const std::string&);
+
 // The child writes "D<width>" or "E<message>" to the pipe.
-void DecodeAndReport(const Bytes& bytes, int fd) {
+void DecodeAndReport(Decoder decode, const Bytes& bytes, int fd) {
   LimitChild();
   std::string report;
   try {
-    report = "D" + std::to_string(DecodePicture(bytes, "gfx/hostile.png").width);
+    report = "D" + std::to_string(decode(bytes, "gfx/hostile.png").width);
   } catch (const AssetError& e) {
     report = std::string("E") + e.what();
   } catch (const std::exception& e) {
@@ -60,13 +63,13 @@ void DecodeAndReport(const Bytes& bytes, int fd) {
   _exit(0);
 }
 
-Outcome DecodeInChild(const Bytes& bytes) {
+Outcome DecodeInChild(Decoder decode, const Bytes& bytes) {
   int fds[2];
   if (pipe(fds) != 0) return {false, 0, "no pipe"};
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
-    DecodeAndReport(bytes, fds[1]);
+    DecodeAndReport(decode, bytes, fds[1]);
   }
   close(fds[1]);
   std::string report;
@@ -96,15 +99,19 @@ TEST_P(HostilePicture, DecodesOrFailsWithinBudget) {
   const Hostile& h = GetParam();
   const Bytes bytes = h.make();
   ASSERT_LT(bytes.size(), 16u << 20) << "must stay within the file size the game reads";
-  const Outcome o = DecodeInChild(bytes);
-  if (h.width > 0) {
-    EXPECT_TRUE(o.decoded) << o.message;
-    EXPECT_EQ(o.width, h.width);
-    return;
+  // The desktop's decoders, then the browser build's.
+  for (const Decoder decode : {Decoder{DecodePicture}, Decoder{StbDecodePicture}}) {
+    SCOPED_TRACE(decode == DecodePicture ? "libpng and libjpeg" : "stb_image");
+    const Outcome o = DecodeInChild(decode, bytes);
+    if (h.width > 0) {
+      EXPECT_TRUE(o.decoded) << o.message;
+      EXPECT_EQ(o.width, h.width);
+      continue;
+    }
+    ASSERT_FALSE(o.decoded);
+    EXPECT_NE(o.message.find("gfx/hostile.png"), std::string::npos) << o.message;
+    EXPECT_NE(o.message.find(h.because), std::string::npos) << o.message;
   }
-  ASSERT_FALSE(o.decoded);
-  EXPECT_NE(o.message.find("gfx/hostile.png"), std::string::npos) << o.message;
-  EXPECT_NE(o.message.find(h.because), std::string::npos) << o.message;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,32 @@
+// A PNG file taken apart and checked as libpng checks it, for a decoder
+// (stb_image) that trusts its input more: chunk CRCs, chunk order, the
+// header's values, the transparency chunk libpng would keep, and image data
+// inflated no further than the rows need, however long it goes on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vs {
+
+struct PngParts {
+  std::uint32_t width = 0, height = 0;
+  int depth = 0, colour = 0, interlace = 0;
+  std::vector<std::uint8_t> palette;  // PLTE's RGB triples, as many as the depth allows
+  std::vector<std::uint8_t> trns;     // tRNS where libpng keeps it; empty otherwise
+  bool hasTrns = false;
+  std::vector<std::uint8_t> rows;     // the filtered rows, inflated, exactly as many bytes as they take
+};
+
+// Throws AssetError naming `name`: "damaged PNG (...)" for a broken file, the
+// size problem for one beyond the game's limits (found from the header,
+// before anything is inflated).
+PngParts CheckPng(const std::vector<std::uint8_t>& bytes, const std::string& name);
+
+// The same picture as a clean PNG: the parts above, the rows in stored
+// (uncompressed) deflate blocks, no CRCs. What stb_image reads of it is
+// exactly what libpng read of the original.
+std::vector<std::uint8_t> CleanPng(const PngParts& parts);
+
+}  // namespace vs
