@@ -1,8 +1,8 @@
 #include "present/damage.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "pictures/image.h"
 
@@ -23,9 +23,15 @@ std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
   return h ^ (h >> 31);
 }
 
-std::uint64_t Pair(float a, float b) {
-  return std::bit_cast<std::uint32_t>(a) | std::uint64_t{std::bit_cast<std::uint32_t>(b)} << 32;
+// A float's bits. memcpy rather than std::bit_cast, which the browser
+// build's C++ library (Emscripten's libc++ in Debian 12) does not have.
+std::uint32_t Bits(float f) {
+  std::uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
 }
+
+std::uint64_t Pair(float a, float b) { return Bits(a) | std::uint64_t{Bits(b)} << 32; }
 
 std::uint64_t HashCmd(const DrawCmd& c) {
   std::uint64_t h = Mix(reinterpret_cast<std::uintptr_t>(c.image), static_cast<unsigned>(c.frame));
