@@ -35,8 +35,14 @@ PREFIX_MAP = -ffile-prefix-map=$(CURDIR)/=
 same_generator = @! grep -qs '^CMAKE_GENERATOR:INTERNAL=Unix Makefiles' $(1)/CMakeCache.txt || \
   { echo "$(1)/ was made for make, not Ninja: starting it afresh"; rm -rf $(1); }
 
+# The browser build: build-web/ is a static folder any web server can serve;
+# Emscripten's own build folder lies beside it.
+WEB_SITE ?= build-web
+WEB_BUILD ?= build-web-cmake
+WEB_PORT ?= 8000
+
 .PHONY: run test build asan-build fuzz-build soak soak-games soak-kill soak-fuzz soak-idle soak-repeat package \
-  web-test web-bench deps tools tools-started clean
+  web-test web-bench deps tools tools-started clean art web web-run web-deps
 
 run: build
 	$(BUILD)/vessurin
@@ -98,6 +104,29 @@ soak-repeat: build tools
 soak-fuzz: fuzz-build
 	cd $(FUZZ_BUILD) && ctest -C Soak -L soak --output-on-failure -V
 
+# Only the art and the icons of the normal build, which the browser build
+# serves: its generator draws with cairo, which is not compiled for the web.
+art: deps
+	$(call same_generator,$(BUILD))
+	$(CMAKE_CONFIGURE) -B $(BUILD) -DCMAKE_CXX_FLAGS="$(PREFIX_MAP)"
+	cmake --build $(BUILD) -j $(JOBS) --target gfx package_files
+
+# Emscripten's optimiser finds its JavaScript parser under NODE_PATH.
+web: art web-deps
+	$(call same_generator,$(WEB_BUILD))
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DVESSURIN_WEB_GFX=$(CURDIR)/$(BUILD)/gfx -DVESSURIN_WEB_ICONS=$(CURDIR)/$(BUILD)/packaging \
+	  -DVESSURIN_WEB_OUT=$(CURDIR)/$(WEB_SITE)
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+
+web-deps:
+	@./scripts/install-deps.sh web
+
+# A service worker needs a secure origin: 127.0.0.1 is one, plain http or not.
+web-run: web
+	@echo "Vessurin in the browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops the server)"
+	cd $(WEB_SITE) && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
+
 # The Debian package, $(BUILD)/vessurin_<version>_amd64.deb.
 package: build tools
 	cd $(BUILD) && cpack
@@ -105,7 +134,6 @@ package: build tools
 # The web build (build-web/, made by `make web`) in the system's headless
 # Chromium: what a player sees and does on the page, by its pixels and its
 # window.vessurin hooks (tests/browser/).
-WEB_SITE ?= build-web
 web-test: web tools
 	WEB_DIR=$(abspath $(WEB_SITE)) node --test tests/browser/
 
@@ -126,4 +154,4 @@ tools-started: deps
 	@./scripts/install-deps.sh tools --background $(TOOLS_INSTALL)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_SITE) $(WEB_BUILD)

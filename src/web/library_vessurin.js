@@ -1,0 +1,116 @@
+// The page's side of what the C++ code calls (page_bridge.h): drawing on
+// the canvas, the pictures it draws from, the end of the game, the console
+// and localStorage. The page itself (page.js) keeps the canvas, its size
+// and the input in `vsPage`.
+mergeInto(LibraryManager.library, {
+  vs_page_art_scale: function () {
+    return vsPage.artScale;
+  },
+
+  vs_page_bind: function (shared) {
+    vsPage.bind(shared);
+  },
+
+  // Uploaded once: the canvas keeps the picture premultiplied, as it keeps
+  // everything, and blends it as straight alpha over what lies below.
+  vs_page_upload: function (id, rgba, width, height) {
+    var copy = new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4));
+    var picture = document.createElement('canvas');
+    picture.width = width;
+    picture.height = height;
+    picture.getContext('2d').putImageData(new ImageData(copy, width, height), 0, 0);
+    vsPage.pictures[id] = picture;
+  },
+
+  // One frame's draws, 14 floats each (web_presenter.h), within the given
+  // game-pixel boxes, which are first cleared to black. The game's 1024 x 768
+  // are scaled to the canvas as the desktop scales them to its window.
+  vs_page_draw: function (draws, count, rects, rectCount) {
+    var canvas = vsPage.canvas, c = vsPage.ctx;
+    var sx = canvas.width / 1024, sy = canvas.height / 768;
+    var f = HEAPF32, r = HEAP32, d = draws >> 2, b = rects >> 2;
+    c.setTransform(1, 0, 0, 1, 0, 0);
+    c.globalAlpha = 1;
+    c.imageSmoothingEnabled = true;
+    c.fillStyle = '#000';
+    var whole = rectCount === 1 && r[b] === 0 && r[b + 1] === 0 && r[b + 2] === 1024 && r[b + 3] === 768;
+    if (whole) {
+      c.fillRect(0, 0, canvas.width, canvas.height);
+    } else {
+      // Whole canvas pixels, so that boxes side by side share no pixel.
+      c.save();
+      c.beginPath();
+      for (var i = 0; i < rectCount; ++i, b += 4) {
+        var x0 = Math.round(r[b] * sx), y0 = Math.round(r[b + 1] * sy);
+        c.rect(x0, y0, Math.round(r[b + 2] * sx) - x0, Math.round(r[b + 3] * sy) - y0);
+      }
+      c.clip();
+      c.fill();
+    }
+    var alpha = 1, turned = false;
+    for (var n = 0; n < count; ++n, d += 14) {
+      var picture = vsPage.pictures[f[d]];
+      if (!picture) continue;
+      var a = f[d + 11], degrees = f[d + 12], solid = f[d + 13] !== 0;
+      if (solid) a = 1;
+      if (a !== alpha) c.globalAlpha = alpha = a;
+      var x = f[d + 5], y = f[d + 6], hx = f[d + 7], hy = f[d + 8], w = f[d + 9], h = f[d + 10];
+      if (degrees !== 0) {
+        // Turned about the handle, in canvas pixels, as SDL turns its
+        // scaled rectangle.
+        var t = degrees * Math.PI / 180, cos = Math.cos(t), sin = Math.sin(t);
+        c.setTransform(cos * sx, sin * sx, -sin * sy, cos * sy, x * sx, y * sy);
+        turned = true;
+        if (solid) c.fillRect(-hx, -hy, w, h);
+        c.drawImage(picture, f[d + 1], f[d + 2], f[d + 3], f[d + 4], -hx, -hy, w, h);
+        continue;
+      }
+      if (turned) {
+        c.setTransform(1, 0, 0, 1, 0, 0);
+        turned = false;
+      }
+      var dx = (x - hx) * sx, dy = (y - hy) * sy, dw = w * sx, dh = h * sy;
+      // Drawn solid, transparent pixels show black, as SDL copies them.
+      if (solid) c.fillRect(dx, dy, dw, dh);
+      c.drawImage(picture, f[d + 1], f[d + 2], f[d + 3], f[d + 4], dx, dy, dw, dh);
+    }
+    if (!whole) c.restore();
+    c.setTransform(1, 0, 0, 1, 0, 0);
+    c.globalAlpha = 1;
+  },
+
+  vs_page_stop: function (kind, text) {
+    vsPage.stop(kind === 0 ? 'error' : 'ended', UTF8ToString(text));
+  },
+
+  vs_page_warn: function (text) {
+    console.warn(UTF8ToString(text));
+  },
+
+  // Base64 of the file's bytes. Storage that is blocked, full or cannot be
+  // read (some private modes) is no value at all.
+  vs_page_storage_read: function (key, buf, cap) {
+    var value;
+    try {
+      value = window.localStorage.getItem(UTF8ToString(key));
+      if (value === null) return -1;
+      value = atob(value);
+    } catch (e) {
+      return -1;
+    }
+    for (var i = 0; i < value.length && i < cap; ++i) HEAPU8[buf + i] = value.charCodeAt(i);
+    return value.length;
+  },
+
+  vs_page_storage_write: function (key, bytes, n, why, cap) {
+    var binary = '';
+    for (var i = 0; i < n; ++i) binary += String.fromCharCode(HEAPU8[bytes + i]);
+    try {
+      window.localStorage.setItem(UTF8ToString(key), btoa(binary));
+      return 1;
+    } catch (e) {
+      stringToUTF8(String((e && e.message) || e), why, cap);
+      return 0;
+    }
+  },
+});

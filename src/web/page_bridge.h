@@ -1,0 +1,44 @@
+// What the C++ side of the browser build asks of its page, the JavaScript
+// in library_vessurin.js, and the memory the two share. Nothing in here is
+// a call into the game: the page calls back only through web_main.cpp.
+#pragma once
+
+#include <cstdint>
+
+namespace vs {
+
+// Written by the page's event handlers, read by the game once a frame:
+// no call across for each mouse move.
+struct PageInput {
+  std::int32_t x = 0, y = 0;          // pointer, in canvas (device) pixels
+  std::int32_t clicks = 0;            // left presses and taps not yet taken
+  std::int32_t escapeHeld = 0;
+  std::int32_t escapePressed = 0;     // a press not yet taken
+  std::int32_t canvasW = 1024, canvasH = 768;  // the backing store
+  std::int32_t canvasLost = 0;        // resized or restored: repaint it all
+  std::int32_t frames = 0;            // frames stepped, for the page's hooks
+  std::int32_t presented = 0;         // ... and of them drawn
+  std::int32_t paintWhole = 0;        // ?paint=whole: no painting by tiles (to compare)
+};
+
+}  // namespace vs
+
+extern "C" {
+// The art scale the page chose before fetching the pictures.
+int vs_page_art_scale();
+void vs_page_bind(vs::PageInput* shared);
+// A picture's pixels (straight RGBA) become the page's copy under `id`.
+void vs_page_upload(int id, const std::uint8_t* rgba, int width, int height);
+// One frame: `count` draws of kFloatsPerDraw floats each (web_presenter.h),
+// drawn only within the `rects` game-pixel boxes (x0, y0, x1, y1 each),
+// after clearing them to black.
+void vs_page_draw(const float* draws, int count, const std::int32_t* rects, int rectCount);
+// kind 0: start-up failed with `text`; kind 1: the game has ended.
+void vs_page_stop(int kind, const char* text);
+void vs_page_warn(const char* text);
+// The stored value under `key` decoded into buf[0, cap): its length, or -1
+// when there is none or storage cannot be read.
+int vs_page_storage_read(const char* key, std::uint8_t* buf, int cap);
+// 1 when stored; 0 otherwise, with the reason in why[0, cap).
+int vs_page_storage_write(const char* key, const std::uint8_t* bytes, int n, char* why, int cap);
+}

@@ -1,0 +1,104 @@
+#include "web/web_platform.h"
+
+#include <chrono>
+
+#include "pictures/image.h"
+#include "present/screen_fit.h"
+
+namespace vs {
+
+namespace {
+
+constexpr Extent kGame{1024, 768};
+
+// The best score and anything else the game saves, each under its own key.
+std::string StorageKey(const std::string& path) { return "vessurin/" + path; }
+
+bool IsData(const std::string& path) { return path.rfind("gfx/", 0) == 0; }
+
+}  // namespace
+
+WebPlatform::WebPlatform() { vs_page_bind(&input_); }
+
+void WebPlatform::OpenWindow(const char*, int, int) {
+  artScale_ = vs_page_art_scale();
+  presenter_ = std::make_unique<WebPresenter>(artScale_ > 1);
+}
+
+// The page's copy is the one drawn; the decoded pixels would only double
+// the memory the pictures take.
+void WebPlatform::Adopt(Image& img) {
+  if (presenter_ && presenter_->Upload(img)) img.DropPixels();
+}
+
+void WebPlatform::Present(const DrawList& frame) {
+  drew_ = false;
+  if (!presenter_) return;
+  if (input_.canvasLost) {
+    input_.canvasLost = 0;
+    presenter_->Invalidate();
+  }
+  // Painting by tiles needs a canvas pixel to lie within a game pixel of
+  // its tile; on a canvas smaller than the game's screen it is painted whole.
+  const bool whole = input_.paintWhole || input_.canvasW < kGame.w || input_.canvasH < kGame.h;
+  drew_ = presenter_->Present(frame, whole);
+  input_.presented += drew_;
+}
+
+// The pixel-centre rule of the desktop's window, over the canvas's pixels.
+int WebPlatform::Game(int canvasPixel, bool horizontal) const {
+  const ScreenMap map(kGame, Extent{input_.canvasW, input_.canvasH});
+  return horizontal ? map.ToGameX(canvasPixel) : map.ToGameY(canvasPixel);
+}
+
+int WebPlatform::MouseX() { return Game(input_.x, true); }
+int WebPlatform::MouseY() { return Game(input_.y, false); }
+
+int WebPlatform::TakeClicks() {
+  const int n = input_.clicks;
+  input_.clicks = 0;
+  return n;
+}
+
+bool WebPlatform::EscapeHeld() {
+  const bool pressed = input_.escapePressed != 0;
+  input_.escapePressed = 0;
+  return pressed || input_.escapeHeld != 0;
+}
+
+std::uint64_t WebPlatform::WallMillis() {
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::system_clock::now().time_since_epoch()).count());
+}
+
+// The pictures lie in the page's in-memory file system, fetched before
+// start-up, and are read and checked as the desktop reads them; a saved file
+// is a localStorage entry.
+std::optional<std::vector<std::uint8_t>> WebPlatform::ReadFile(const std::string& path) {
+  if (IsData(path)) return Platform::ReadFile(path);
+  std::vector<std::uint8_t> bytes(64);
+  const int n = vs_page_storage_read(StorageKey(path).c_str(), bytes.data(),
+                                     static_cast<int>(bytes.size()));
+  if (n < 0) return std::nullopt;
+  bytes.resize(static_cast<std::size_t>(std::min<int>(n, static_cast<int>(bytes.size()))));
+  return bytes;
+}
+
+bool WebPlatform::WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                            std::string* why) {
+  char reason[200] = "";
+  const bool ok = vs_page_storage_write(StorageKey(path).c_str(), bytes.data(),
+                                        static_cast<int>(bytes.size()), reason, sizeof reason) != 0;
+  if (!ok && why) *why = reason;
+  return ok;
+}
+
+void WebPlatform::ShowError(const std::string& message) { vs_page_stop(0, message.c_str()); }
+
+void WebPlatform::Warn(const std::string& message) {
+  vs_page_warn(("vessurin: " + message).c_str());
+}
+
+void WebPlatform::Exit(int status) { throw ExitRequest{status}; }
+
+}  // namespace vs

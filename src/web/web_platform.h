@@ -1,0 +1,57 @@
+// The browser back end: the page's canvas, its pointer and keys, the
+// browser's clock, and localStorage for the best score. The game's frames
+// are run by the page's own scheduling (web_main.cpp), never by a wait.
+#pragma once
+
+#include <memory>
+
+#include "platform/platform.h"
+#include "platform/program_clock.h"
+#include "web/page_bridge.h"
+#include "web/web_presenter.h"
+
+namespace vs {
+
+class WebPlatform : public Platform {
+ public:
+  WebPlatform();
+
+  void OpenWindow(const char* title, int width, int height) override;
+  void Adopt(Image& img) override;
+  int ArtScale() const override { return artScale_; }
+  int MouseX() override;
+  int MouseY() override;
+  int TakeClicks() override;
+  bool EscapeHeld() override;
+  bool TakeCloseRequest() override { return false; }  // a page has no close button of its own
+  std::int64_t Millis() override { return clock_.Millis(); }
+  // Never reached: the page asks the frame timer whether a tick is due and
+  // runs a frame only then, so no wait ever sleeps.
+  void SleepServicing(int) override {}
+  std::uint64_t WallMillis() override;
+  std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) override;
+  bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                 std::string* why) override;
+  void ShowError(const std::string& message) override;
+  void Warn(const std::string& message) override;
+  // Hands the status back to the page's loop, which stops and says so.
+  [[noreturn]] void Exit(int status) override;
+
+  // Whether the last Show() drew anything.
+  bool Drew() const { return drew_; }
+  PageInput& Shared() { return input_; }
+
+ protected:
+  void Present(const DrawList& frame) override;
+
+ private:
+  int Game(int canvasPixel, bool horizontal) const;
+
+  ProgramClock clock_;
+  PageInput input_;
+  std::unique_ptr<WebPresenter> presenter_;
+  int artScale_ = 1;
+  bool drew_ = false;
+};
+
+}  // namespace vs

@@ -1,0 +1,79 @@
+#include "web/web_presenter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "pictures/image.h"
+#include "web/page_bridge.h"
+
+namespace vs {
+
+namespace {
+constexpr int kGameW = 1024, kGameH = 768;
+}
+
+WebPresenter::WebPresenter(bool dense) : dense_(dense) {
+  // Room for a busy frame up front, so steady-state frames never allocate.
+  draws_.reserve(4096 * kFloatsPerDraw);
+  rects_.reserve(4 * Damage::kCols * Damage::kRows);
+}
+
+bool WebPresenter::Upload(const Image& img) {
+  const auto id = static_cast<std::size_t>(img.Id());
+  if (id >= uploaded_.size()) uploaded_.resize(id + 1, false);
+  if (uploaded_[id]) return true;
+  const Picture& pic = dense_ && img.PixelScale() > 1 ? img.DensePixels() : img.Pixels();
+  if (pic.rgba.empty()) return false;
+  vs_page_upload(img.Id(), pic.rgba.data(), pic.width, pic.height);
+  uploaded_[id] = true;
+  return true;
+}
+
+void WebPresenter::Invalidate() {
+  gate_.Invalidate();
+  damage_.Invalidate();
+}
+
+// Where the SDL renderer puts a draw (render_cmd.cpp), said as numbers: the
+// page scales them to its canvas the same way.
+void WebPresenter::Pack(const DrawCmd& c) {
+  const Image& img = *c.image;
+  if (!img.HasFrame(c.frame) || !Upload(img)) return;
+  const int k = dense_ && img.PixelScale() > 1 ? 2 : 1;
+  const Image::Rect r = img.FrameRect(c.frame);
+  // SDL keeps alpha as a byte; so does this, for the same blend.
+  const float a = std::round(std::clamp(c.alpha, 0.0f, 1.0f) * 255.0f) / 255.0f;
+  const float v[kFloatsPerDraw] = {
+      static_cast<float>(img.Id()), static_cast<float>(r.x * k), static_cast<float>(r.y * k),
+      static_cast<float>(r.w * k),  static_cast<float>(r.h * k), c.x, c.y,
+      static_cast<float>(img.HandleX()), static_cast<float>(img.HandleY()),
+      static_cast<float>(r.w), static_cast<float>(r.h), a, c.rotation,
+      c.blend == BlendMode::Solid ? 1.0f : 0.0f};
+  draws_.insert(draws_.end(), v, v + kFloatsPerDraw);
+}
+
+bool WebPresenter::Present(const DrawList& frame, bool wholeCanvas) {
+  if (!gate_.NeedsPresent(frame)) return false;
+  damage_.Update(frame);
+  draws_.clear();
+  rects_.clear();
+  if (wholeCanvas) {
+    rects_.insert(rects_.end(), {0, 0, kGameW, kGameH});
+    for (const DrawCmd& c : frame.Cmds()) Pack(c);
+  } else {
+    // A change that touches no tile (a draw wholly off screen) shows nothing.
+    if (damage_.Rects().empty()) return false;
+    for (const Box& b : damage_.Rects()) rects_.insert(rects_.end(), {b.x0, b.y0, b.x1, b.y1});
+    const std::vector<Box>& bounds = damage_.Bounds();
+    for (std::size_t i = 0; i < frame.Size(); ++i) {
+      const bool reaches = std::any_of(damage_.Rects().begin(), damage_.Rects().end(),
+                                       [&](const Box& b) { return bounds[i].Overlaps(b); });
+      if (reaches) Pack(frame[i]);
+    }
+  }
+  vs_page_draw(draws_.data(), static_cast<int>(draws_.size() / kFloatsPerDraw), rects_.data(),
+               static_cast<int>(rects_.size() / 4));
+  return true;
+}
+
+}  // namespace vs

@@ -1,0 +1,48 @@
+// The browser's presentation of a frame: the page draws it on a 2D canvas
+// from pictures it was handed once. A frame that draws what the last one
+// drew is not sent at all; otherwise only the game's 32-pixel tiles whose
+// draws changed are painted again, with every draw that reaches into them,
+// in one call across to the page.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/draw_list.h"
+#include "platform/frame_gate.h"
+#include "present/damage.h"
+
+namespace vs {
+
+class Image;
+
+class WebPresenter {
+ public:
+  // Per draw: picture id, source x, y, w, h (in the uploaded pixels),
+  // handle position x, y, handle offset x, y, cell w, h (game pixels),
+  // alpha, rotation (degrees), 1 when drawn solid.
+  static constexpr int kFloatsPerDraw = 14;
+
+  // dense: the page was handed the twice-size pixels where there are any.
+  explicit WebPresenter(bool dense);
+
+  // Hands the picture to the page once (also for one drawn before its
+  // start-up hand-over). False when it has no pixels left to hand over.
+  bool Upload(const Image& img);
+  // True when the frame was drawn.
+  bool Present(const DrawList& frame, bool wholeCanvas);
+  // The canvas lost what it showed: the next frame is painted whole.
+  void Invalidate();
+
+ private:
+  void Pack(const DrawCmd& c);
+
+  bool dense_;
+  FrameGate gate_;
+  Damage damage_;
+  std::vector<bool> uploaded_;
+  std::vector<float> draws_;
+  std::vector<std::int32_t> rects_;
+};
+
+}  // namespace vs
