@@ -1,0 +1,54 @@
+#include "web/web_loop.h"
+
+#include <algorithm>
+
+#include "game/game_main.h"
+#include "game/globals.h"
+#include "web/web_platform.h"
+
+namespace vs {
+
+int WebLoop::Start() {
+  if (StartGame()) {
+    ended_ = true;  // ShowError has told the page why
+    return kEnded;
+  }
+  return Step();
+}
+
+int WebLoop::Turn() {
+  if (ended_) return kEnded;
+  // Early: an animation frame of a display faster than 60 Hz, or the page's
+  // first call, before the first tick.
+  if (!frametimer.Due()) return Next();
+  frametimer.Wait();  // returns at once: the tick is due
+  Plat().Show();
+  return Step();
+}
+
+int WebLoop::Step() {
+  if (LoopShouldEnd()) return End();
+  try {
+    MakeFrame();
+  } catch (const ExitRequest&) {
+    return End();  // the quit state, once its screens have slid away
+  }
+  ++platform_.Shared().frames;
+  return Next();
+}
+
+// While frames change, the display's animation frames, in which a drawing
+// shows without delay; while nothing changes, a timer to the next tick,
+// which costs the browser far less than asking for every animation frame.
+int WebLoop::Next() const {
+  if (platform_.Drew()) return kNextAnimationFrame;
+  return std::max(1, frametimer.MsUntilDue());
+}
+
+int WebLoop::End() {
+  ended_ = true;
+  vs_page_stop(1, "");
+  return kEnded;
+}
+
+}  // namespace vs

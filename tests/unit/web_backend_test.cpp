@@ -1,0 +1,286 @@
+// The browser back end's C++ against a stand-in page (fake_page.h): the
+// loop's turns and when it asks to be called again, the end of the game,
+// the pointer mapped from canvas pixels, painting only what changed, and
+// the best score in localStorage.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fake_page.h"
+#include "game/game_flow.h"
+#include "game/game_main.h"
+#include "game/globals.h"
+#include "pictures/image.h"
+#include "temp_dir.h"
+#include "web/web_loop.h"
+#include "web/web_platform.h"
+#include "web/web_presenter.h"
+
+namespace vs {
+namespace {
+
+constexpr int kFloats = WebPresenter::kFloatsPerDraw;
+const std::vector<std::int32_t> kWhole = {0, 0, 1024, 768};
+
+// The browser's clock, set by the test.
+class ClockedWebPlatform : public WebPlatform {
+ public:
+  std::int64_t clock = 1000;
+  std::int64_t Millis() override { return clock; }
+  std::uint64_t WallMillis() override { return 4242; }
+};
+
+struct FreshPage {
+  FreshPage() { ResetPage(); }
+};
+
+class WebBackend : public ::testing::Test {
+ protected:
+  WebBackend() {
+    ResetGlobals();
+    dir.LinkGeneratedArt();
+    InstallPlatform(&web);
+  }
+  ~WebBackend() override {
+    ResetGlobals();
+    InstallPlatform(nullptr);
+  }
+
+  // Calls back as the page does: on the next animation frame (a 60 Hz
+  // display, every 16.7 ms) or when the timer it was given runs out; stops
+  // at `until` or when the game has ended. Returns the last answer.
+  int RunUntil(std::int64_t until) {
+    while (web.clock < until && next != WebLoop::kEnded) {
+      web.clock += next == WebLoop::kNextAnimationFrame ? (++vsyncs % 3 ? 17 : 16) : next;
+      next = loop.Turn();
+      answers.push_back(next);
+    }
+    return next;
+  }
+
+  void PointAt(int gameX, int gameY) {  // on a canvas of the game's own size
+    web.Shared().x = gameX;
+    web.Shared().y = gameY;
+  }
+
+  FreshPage page;  // before the platform binds to it
+  TempDir dir;
+  ClockedWebPlatform web;
+  WebLoop loop{web};
+  int next = 0;
+  int vsyncs = 0;
+  std::vector<int> answers;
+};
+
+TEST_F(WebBackend, FramesChangingRideAnimationFramesASettledScreenATimer) {
+  next = loop.Start();
+  EXPECT_EQ(next, 16);  // the first frame is made; it shows at the first tick
+  EXPECT_EQ(web.Shared().frames, 1);
+  EXPECT_TRUE(Page().frames.empty());
+  web.clock = 1010;
+  EXPECT_EQ(loop.Turn(), 6);  // early: nothing shown, nothing made
+  EXPECT_EQ(web.Shared().frames, 1);
+  web.clock = 1016;
+  EXPECT_EQ(loop.Turn(), WebLoop::kNextAnimationFrame);
+  ASSERT_EQ(Page().frames.size(), 1u);
+  EXPECT_EQ(Page().frames[0].rects, kWhole);  // the first frame is painted whole
+  EXPECT_EQ(web.Shared().presented, 1);
+
+  // The intro slides in over 2 s; by 4 s the menu has settled.
+  RunUntil(5000);
+  const std::size_t drawn = Page().frames.size();
+  const int frames = web.Shared().frames;
+  answers.clear();
+  RunUntil(6000);
+  EXPECT_EQ(Page().frames.size(), drawn);  // a settled menu draws nothing...
+  for (int a : answers) ASSERT_GT(a, 0);   // ...and asks for timers, no animation frames
+  EXPECT_GE(web.Shared().frames - frames, 62);  // still 60 frames a second: ticks of 16 ms
+  EXPECT_LE(web.Shared().frames - frames, 63);
+}
+
+TEST_F(WebBackend, EscapeEndsTheLoopAndThePageSaysSo) {
+  next = loop.Start();
+  RunUntil(2000);
+  web.Shared().escapePressed = 1;  // pressed and released between two frames
+  EXPECT_EQ(RunUntil(3000), WebLoop::kEnded);
+  ASSERT_EQ(Page().stops.size(), 1u);
+  EXPECT_EQ(Page().stops[0].first, 1);
+  web.clock += 100;
+  EXPECT_EQ(loop.Turn(), WebLoop::kEnded);
+  EXPECT_EQ(Page().stops.size(), 1u);
+}
+
+TEST_F(WebBackend, TheQuitButtonEndsTheLoopOnceTheScreensHaveSlidAway) {
+  next = loop.Start();
+  RunUntil(5000);
+  PointAt(512, 632);  // SPIEL BEENDEN
+  web.Shared().clicks = 1;
+  EXPECT_EQ(RunUntil(9000), WebLoop::kEnded);
+  EXPECT_GT(web.clock, 5800);  // not at once: the menu and consoles slide out first
+  ASSERT_EQ(Page().stops.size(), 1u);
+  EXPECT_EQ(Page().stops[0].first, 1);
+}
+
+TEST_F(WebBackend, AMissingPictureStopsStartUpWithTheDesktopsMessage) {
+  dir.CopyGeneratedArt("token.png");
+  EXPECT_EQ(loop.Start(), WebLoop::kEnded);
+  ASSERT_EQ(Page().stops.size(), 1u);
+  EXPECT_EQ(Page().stops[0].first, 0);
+  EXPECT_EQ(Page().stops[0].second, "cannot use picture gfx/token.png: No such file or directory");
+  EXPECT_EQ(loop.Turn(), WebLoop::kEnded);
+  EXPECT_TRUE(Page().frames.empty());
+}
+
+TEST_F(WebBackend, ADenseCanvasDrawsFromTheTwiceSizeArt) {
+  Page().artScale = 2;
+  next = loop.Start();
+  RunUntil(1100);
+  ASSERT_FALSE(Page().frames.empty());
+  const std::vector<float>& d = Page().frames[0].draws;
+  ASSERT_GE(d.size(), static_cast<std::size_t>(kFloats));
+  // The background: its whole 2048 x 1536 picture onto the game's 1024 x 768.
+  const int id = static_cast<int>(d[0]);
+  EXPECT_EQ(Page().uploaded[id], (std::pair<int, int>{2048, 1536}));
+  EXPECT_EQ(d[3], 2048.0f);
+  EXPECT_EQ(d[4], 1536.0f);
+  EXPECT_EQ(d[9], 1024.0f);
+  EXPECT_EQ(d[10], 768.0f);
+  // Every picture handed over once, at start-up, and its pixels dropped.
+  EXPECT_EQ(static_cast<std::size_t>(Page().uploads), Page().uploaded.size());
+  EXPECT_TRUE(bgimg->Pixels().rgba.empty());
+}
+
+TEST_F(WebBackend, TheCanvasRepaintsWholeWhenItLostItsPictureOrIsSmall) {
+  next = loop.Start();
+  RunUntil(5000);
+  const std::size_t drawn = Page().frames.size();
+  web.Shared().canvasLost = 1;  // resized: cleared by the browser
+  RunUntil(5100);
+  ASSERT_EQ(Page().frames.size(), drawn + 1);  // the same frame, painted again
+  EXPECT_EQ(Page().frames.back().rects, kWhole);
+  // On a canvas smaller than the game, tiles would not line up with its
+  // pixels: every frame that changes is painted whole.
+  web.Shared().canvasW = 800;
+  web.Shared().canvasH = 600;
+  web.Shared().x = 400;  // the start button, in the smaller canvas's pixels
+  web.Shared().y = 415;
+  web.Shared().clicks = 1;
+  RunUntil(5400);
+  ASSERT_GT(Page().frames.size(), drawn + 1);
+  for (std::size_t i = drawn + 1; i < Page().frames.size(); ++i)
+    EXPECT_EQ(Page().frames[i].rects, kWhole) << "frame " << i;
+}
+
+// Each canvas pixel stands for the game pixel under its centre.
+TEST_F(WebBackend, PointerMapsCanvasPixelsToTheGame) {
+  struct Case {
+    int canvasW, canvasH, x, y, gameX, gameY;
+  };
+  for (const Case c : {Case{1024, 768, 0, 0, 0, 0}, Case{1024, 768, 1023, 767, 1023, 767},
+                       Case{2048, 1536, 1, 1, 0, 0}, Case{2048, 1536, 2, 3, 1, 1},
+                       Case{2048, 1536, 2047, 1535, 1023, 767}, Case{512, 384, 0, 0, 1, 1},
+                       Case{512, 384, 10, 383, 21, 767}}) {
+    web.Shared().canvasW = c.canvasW;
+    web.Shared().canvasH = c.canvasH;
+    web.Shared().x = c.x;
+    web.Shared().y = c.y;
+    EXPECT_EQ(web.MouseX(), c.gameX) << c.canvasW << " wide, x " << c.x;
+    EXPECT_EQ(web.MouseY(), c.gameY) << c.canvasH << " high, y " << c.y;
+  }
+  web.Shared().clicks = 2;
+  EXPECT_EQ(web.TakeClicks(), 2);
+  EXPECT_EQ(web.TakeClicks(), 0);
+  web.Shared().escapePressed = 1;  // pressed and released again
+  EXPECT_TRUE(web.EscapeHeld());
+  EXPECT_FALSE(web.EscapeHeld());
+  web.Shared().escapeHeld = 1;
+  EXPECT_TRUE(web.EscapeHeld());
+  EXPECT_TRUE(web.EscapeHeld());
+  EXPECT_FALSE(web.TakeCloseRequest());
+  EXPECT_THROW(web.Exit(0), ExitRequest);
+}
+
+TEST_F(WebBackend, TheBestScoreIsKeptInLocalStorage) {
+  Page().storage["vessurin/highscore.dat"] = {0x39, 0x30, 0, 0};
+  LoadRecord();
+  EXPECT_EQ(record, 12345);
+  record = 70000;
+  SaveRecord();
+  EXPECT_EQ(Page().storage["vessurin/highscore.dat"], (std::vector<std::uint8_t>{0x70, 0x11, 1, 0}));
+  EXPECT_TRUE(Page().warnings.empty());
+  // Storage that cannot be written: one warning, and the game goes on.
+  Page().storageFailure = "The quota has been exceeded.";
+  record = 80000;
+  SaveRecord();
+  ASSERT_EQ(Page().warnings.size(), 1u);
+  EXPECT_EQ(Page().warnings[0],
+            "vessurin: cannot save the best score to highscore.dat: The quota has been exceeded.");
+  EXPECT_EQ(record, 80000);
+  Page().storage.clear();
+  record = 0;
+  LoadRecord();  // nothing stored: no record
+  EXPECT_EQ(record, 0);
+}
+
+// Three pictures of 64 x 64, drawn as the game would.
+class TilePainting : public ::testing::Test {
+ protected:
+  TilePainting() : a(Solid(), 64, 64, 0, 1), b(Solid(), 64, 64, 0, 1), c(Solid(), 64, 64, 0, 1) {
+    ResetPage();
+  }
+  static Picture Solid() {
+    Picture p;
+    p.width = p.height = 64;
+    p.rgba.assign(64 * 64 * 4, 200);
+    return p;
+  }
+  void Frame(float bx, float by) {
+    list.Clear();
+    list.Add(DrawCmd{&a, 0, 0, 0, 1, 0, BlendMode::Alpha});
+    list.Add(DrawCmd{&b, 0, bx, by, 0.5f, 30, BlendMode::Alpha});
+    list.Add(DrawCmd{&c, 0, 900, 700, 1, 0, BlendMode::Alpha});
+  }
+  std::vector<int> DrawnIds() const {
+    std::vector<int> ids;
+    const std::vector<float>& d = Page().frames.back().draws;
+    for (std::size_t i = 0; i < d.size(); i += kFloats) ids.push_back(static_cast<int>(d[i]));
+    return ids;
+  }
+  Image a, b, c;
+  DrawList list;
+  WebPresenter presenter{false};
+};
+
+TEST_F(TilePainting, OnlyTheTilesThatChangedAndTheDrawsReachingThem) {
+  Frame(100, 100);
+  EXPECT_TRUE(presenter.Present(list, false));
+  EXPECT_EQ(Page().frames.back().rects, kWhole);
+  EXPECT_EQ(DrawnIds(), (std::vector<int>{a.Id(), b.Id(), c.Id()}));
+  EXPECT_FALSE(presenter.Present(list, false));  // the same frame: nothing sent
+  EXPECT_EQ(Page().frames.size(), 1u);
+
+  Frame(300, 100);
+  EXPECT_TRUE(presenter.Present(list, false));
+  const std::vector<std::int32_t>& rects = Page().frames.back().rects;
+  ASSERT_FALSE(rects.empty());
+  for (std::size_t i = 0; i < rects.size(); i += 4) {  // near where b was and is, nowhere else
+    EXPECT_LT(rects[i + 1], 200);
+    EXPECT_LT(rects[i], 400);
+  }
+  EXPECT_EQ(DrawnIds(), (std::vector<int>{b.Id()}));  // a and c lie far from the change
+  // The draw as the page gets it: alpha as SDL keeps it, in 255ths.
+  const std::vector<float>& d = Page().frames.back().draws;
+  EXPECT_EQ(d[5], 300.0f);
+  EXPECT_FLOAT_EQ(d[11], 128.0f / 255.0f);
+  EXPECT_EQ(d[12], 30.0f);
+  EXPECT_EQ(Page().uploads, 3);  // each picture once
+
+  presenter.Invalidate();
+  EXPECT_TRUE(presenter.Present(list, false));
+  EXPECT_EQ(Page().frames.back().rects, kWhole);
+}
+
+}  // namespace
+}  // namespace vs
