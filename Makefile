@@ -53,12 +53,17 @@ run: build
 # normal one could; playing them there again would only repeat them. The
 # normal build's tests mostly wait on windows, so two more run beside them.
 NORMAL_TESTS = -j $$(($(JOBS) + 2)) -E '^play[.]bot_games_'
-test: tools-started build asan-build fuzz-build
+# The browser build's tests: its headless play programs under Node, traced
+# against the desktop's frame by frame (its CTest), and the page itself in
+# headless Chromium (tests/browser/).
+test: tools-started build asan-build fuzz-build web
 	@./scripts/install-deps.sh --wait $(TOOLS_INSTALL)
 	cd $(BUILD) && ctest --output-on-failure $(NORMAL_TESTS)
 	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) \
 	  -E '^(window[.]|package[.]|bench[.]|art[.]no_leaks$$)'
 	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS)
+	WEB_DIR=$(abspath $(WEB_SITE)) node --test tests/browser/
 
 build: deps
 	$(call same_generator,$(BUILD))
