@@ -19,6 +19,7 @@ struct PageInput {
   std::int32_t frames = 0;            // frames stepped, for the page's hooks
   std::int32_t presented = 0;         // ... and of them drawn
   std::int32_t paintWhole = 0;        // ?paint=whole: no painting by tiles (to compare)
+  std::int32_t input = 0;             // any input since the loop last looked: not settled
 };
 
 }  // namespace vs

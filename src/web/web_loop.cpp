@@ -23,11 +23,16 @@ int WebLoop::Turn() {
   if (!frametimer.Due()) return Next();
   frametimer.Wait();  // returns at once: the tick is due
   Plat().Show();
+  still_ = platform_.Drew() ? 0 : still_ + 1;
   return Step();
 }
 
 int WebLoop::Step() {
   if (LoopShouldEnd()) return End();
+  if (platform_.Shared().input) {
+    platform_.Shared().input = 0;
+    still_ = 0;
+  }
   try {
     MakeFrame();
   } catch (const ExitRequest&) {
@@ -42,6 +47,7 @@ int WebLoop::Step() {
 // which costs the browser far less than asking for every animation frame.
 int WebLoop::Next() const {
   if (platform_.Drew()) return kNextAnimationFrame;
+  if (still_ >= kSettledAfterFrames) return kIdleMs;
   return std::max(1, frametimer.MsUntilDue());
 }
 

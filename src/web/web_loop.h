@@ -12,6 +12,14 @@ class WebLoop {
   // What Turn() and Start() return besides a timer's milliseconds.
   static constexpr int kEnded = -1;
   static constexpr int kNextAnimationFrame = 0;
+  // A screen that has not changed for this many frames (2 s, longer than
+  // any of the game's timed waits, during which something always fades or
+  // moves) is settled: the loop then steps every kIdleMs, since a frame
+  // timer's 16 ms alone costs a browser about 2 % of a core. The page calls
+  // again at once on any input, so a settled game still answers without
+  // delay; what changes only with time starts at most kIdleMs late.
+  static constexpr int kSettledAfterFrames = 120;
+  static constexpr int kIdleMs = 100;
 
   explicit WebLoop(WebPlatform& platform) : platform_(platform) {}
 
@@ -30,6 +38,7 @@ class WebLoop {
 
   WebPlatform& platform_;
   bool ended_ = false;
+  int still_ = 0;  // frames made in a row that drew nothing new
 };
 
 }  // namespace vs

@@ -91,13 +91,31 @@ TEST_F(WebBackend, FramesChangingRideAnimationFramesASettledScreenATimer) {
   // The intro slides in over 2 s; by 4 s the menu has settled.
   RunUntil(5000);
   const std::size_t drawn = Page().frames.size();
-  const int frames = web.Shared().frames;
   answers.clear();
   RunUntil(6000);
   EXPECT_EQ(Page().frames.size(), drawn);  // a settled menu draws nothing...
   for (int a : answers) ASSERT_GT(a, 0);   // ...and asks for timers, no animation frames
-  EXPECT_GE(web.Shared().frames - frames, 62);  // still 60 frames a second: ticks of 16 ms
-  EXPECT_LE(web.Shared().frames - frames, 63);
+
+  // Two seconds still, it steps ten times a second instead of sixty...
+  RunUntil(9000);
+  answers.clear();
+  const int idleFrames = web.Shared().frames;
+  RunUntil(10000);
+  for (int a : answers) ASSERT_EQ(a, WebLoop::kIdleMs);
+  EXPECT_EQ(web.Shared().frames - idleFrames, 10);
+  EXPECT_EQ(Page().frames.size(), drawn);
+
+  // ...until the page sees input and calls at once: the next frame comes
+  // on the next tick, and a click on SPIEL STARTEN starts the game.
+  PointAt(512, 532);
+  web.Shared().clicks = 1;
+  web.Shared().input = 1;
+  next = WebLoop::kNextAnimationFrame;
+  answers.clear();
+  RunUntil(10100);
+  ASSERT_FALSE(answers.empty());
+  EXPECT_LT(answers.front(), WebLoop::kIdleMs);
+  EXPECT_GT(Page().frames.size(), drawn);
 }
 
 TEST_F(WebBackend, EscapeEndsTheLoopAndThePageSaysSo) {
