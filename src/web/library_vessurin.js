@@ -14,12 +14,11 @@ mergeInto(LibraryManager.library, {
   // Uploaded once: the canvas keeps the picture premultiplied, as it keeps
   // everything, and blends it as straight alpha over what lies below.
   vs_page_upload: function (id, rgba, width, height) {
+    // Kept as pixels until first drawn: putting every picture into a canvas
+    // up front delayed the first frame by a tenth of a second, for pictures
+    // that the intro does not show yet.
     var copy = new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4));
-    var picture = document.createElement('canvas');
-    picture.width = width;
-    picture.height = height;
-    picture.getContext('2d').putImageData(new ImageData(copy, width, height), 0, 0);
-    vsPage.pictures[id] = picture;
+    vsPage.pictures[id] = { pixels: new ImageData(copy, width, height), canvas: null };
   },
 
   // One frame's draws, 14 floats each (web_presenter.h), within the given
@@ -49,12 +48,22 @@ mergeInto(LibraryManager.library, {
     }
     var alpha = 1, turned = false;
     for (var n = 0; n < count; ++n, d += 14) {
-      var picture = vsPage.pictures[f[d]];
-      if (!picture) continue;
+      var kept = vsPage.pictures[f[d]];
+      if (!kept) continue;
       var a = f[d + 11], degrees = f[d + 12], solid = f[d + 13] !== 0;
+      var x = f[d + 5], y = f[d + 6], hx = f[d + 7], hy = f[d + 8], w = f[d + 9], h = f[d + 10];
+      // Wholly off the screen (furniture waiting to slide in): nothing to do.
+      if (degrees === 0 && (x - hx >= 1024 || y - hy >= 768 || x - hx + w <= 0 || y - hy + h <= 0)) continue;
+      var picture = kept.canvas;
+      if (!picture) {
+        picture = kept.canvas = document.createElement('canvas');
+        picture.width = kept.pixels.width;
+        picture.height = kept.pixels.height;
+        picture.getContext('2d').putImageData(kept.pixels, 0, 0);
+        kept.pixels = null;
+      }
       if (solid) a = 1;
       if (a !== alpha) c.globalAlpha = alpha = a;
-      var x = f[d + 5], y = f[d + 6], hx = f[d + 7], hy = f[d + 8], w = f[d + 9], h = f[d + 10];
       if (degrees !== 0) {
         // Turned about the handle, in canvas pixels, as SDL turns its
         // scaled rectangle.
