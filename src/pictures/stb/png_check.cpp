@@ -122,13 +122,13 @@ void TakePalette(PngParts& p, const std::uint8_t* data, std::uint32_t len, const
 // Adler-32, and drops the last row when that is wrong.
 void Inflate(PngParts& p, const std::vector<std::uint8_t>& idat, const std::string& name) {
   const std::size_t need = ImageBytes(p);
-  std::vector<std::uint8_t> out(need + 258);
-  const Inflated z = InflateZlib(idat.data(), idat.size(), out.data(), out.size());
+  std::unique_ptr<std::uint8_t[]> out(new std::uint8_t[need + 258]);
+  const Inflated z = InflateZlib(idat.data(), idat.size(), out.get(), need + 258);
   if (z.produced < need) Damaged(name, z.error ? z.error : "image data ends before the last row");
   if (z.produced == need && !z.complete) Damaged(name, "Not enough compressed data");
   if (z.produced == need && z.checkFailed) Damaged(name, "IDAT: ADLER32 checksum mismatch");
-  out.resize(need);
   p.rows = std::move(out);
+  p.rowBytes = need;
 }
 
 }  // namespace
@@ -210,23 +210,26 @@ std::vector<std::uint8_t> CleanPng(const PngParts& p) {
     chunk("PLTE", palette);
   }
   if (p.hasTrns) chunk("tRNS", p.trns);
-  // A zlib stream of stored blocks of at most 65535 bytes each.
-  std::vector<std::uint8_t> z = {0x78, 0x01};
-  z.reserve(p.rows.size() + p.rows.size() / 65535 * 5 + 16);
-  std::size_t at = 0;
-  do {
-    const std::size_t n = std::min<std::size_t>(65535, p.rows.size() - at);
-    const bool last = at + n == p.rows.size();
-    z.push_back(last ? 1 : 0);
-    z.push_back(static_cast<std::uint8_t>(n));
-    z.push_back(static_cast<std::uint8_t>(n >> 8));
-    z.push_back(static_cast<std::uint8_t>(~n));
-    z.push_back(static_cast<std::uint8_t>(~n >> 8));
-    z.insert(z.end(), p.rows.begin() + static_cast<long>(at), p.rows.begin() + static_cast<long>(at + n));
-    at += n;
-  } while (at < p.rows.size());
-  PutBig32(z, 0);  // the Adler-32, which stb_image does not read either
-  chunk("IDAT", z);
+  // The rows in a zlib stream of stored blocks of at most 65535 bytes each,
+  // written straight into the IDAT chunk.
+  const std::size_t n = p.rowBytes;
+  const std::size_t blocks = n / 65535 + 1;
+  const std::size_t zlen = 2 + n + 5 * blocks + 4;
+  out.reserve(out.size() + 12 + zlen + 12);
+  PutBig32(out, static_cast<std::uint32_t>(zlen));
+  out.insert(out.end(), {'I', 'D', 'A', 'T', 0x78, 0x01});
+  for (std::size_t k = 0, at = 0; k < blocks; ++k) {
+    const std::size_t len = std::min<std::size_t>(65535, n - at);
+    out.push_back(k + 1 == blocks ? 1 : 0);
+    out.push_back(static_cast<std::uint8_t>(len));
+    out.push_back(static_cast<std::uint8_t>(len >> 8));
+    out.push_back(static_cast<std::uint8_t>(~len));
+    out.push_back(static_cast<std::uint8_t>(~len >> 8));
+    out.insert(out.end(), p.rows.get() + at, p.rows.get() + at + len);
+    at += len;
+  }
+  PutBig32(out, 0);  // the Adler-32, which stb_image does not read either
+  PutBig32(out, 0);  // the chunk's CRC
   chunk("IEND", {});
   return out;
 }

@@ -4,7 +4,9 @@
 // inflated no further than the rows need, however long it goes on.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,11 @@ struct PngParts {
   std::vector<std::uint8_t> palette;  // PLTE's RGB triples, as many as the depth allows
   std::vector<std::uint8_t> trns;     // tRNS where libpng keeps it; empty otherwise
   bool hasTrns = false;
-  std::vector<std::uint8_t> rows;     // the filtered rows, inflated, exactly as many bytes as they take
+  // The filtered rows, inflated: rowBytes bytes. Left uninitialised until
+  // inflated into, as zeroing megabytes only to overwrite them shows in
+  // the browser's start-up.
+  std::unique_ptr<std::uint8_t[]> rows;
+  std::size_t rowBytes = 0;
 };
 
 // Throws AssetError naming `name`: "damaged PNG (...)" for a broken file, the

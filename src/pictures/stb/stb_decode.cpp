@@ -22,11 +22,13 @@ struct StbFree {
   FailPicture(name, std::string("damaged ") + kind + " (" + (why ? why : "unknown") + ")");
 }
 
-Picture Sized(int w, int h) {
+std::size_t Samples(int w, int h) { return static_cast<std::size_t>(w) * h * 4; }
+
+Picture Taken(int w, int h, const stbi_uc* px) {
   Picture pic;
   pic.width = w;
   pic.height = h;
-  pic.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+  pic.rgba.assign(px, px + Samples(w, h));
   return pic;
 }
 
@@ -56,14 +58,15 @@ Picture StbDecodePng(const std::vector<std::uint8_t>& bytes, const std::string& 
     std::unique_ptr<stbi_us, StbFree> px(stbi_load_16_from_memory(clean.data(), len, &w, &h, &n, 4));
     if (!px) Refused(name, "PNG");
     std::vector<std::uint8_t>().swap(clean);
-    pic = Sized(w, h);
-    for (std::size_t i = 0; i < pic.rgba.size(); ++i) pic.rgba[i] = ScaleTo8(px.get()[i]);
+    pic.width = w;
+    pic.height = h;
+    pic.rgba.reserve(Samples(w, h));
+    for (std::size_t i = 0; i < Samples(w, h); ++i) pic.rgba.push_back(ScaleTo8(px.get()[i]));
   } else {
     std::unique_ptr<stbi_uc, StbFree> px(stbi_load_from_memory(clean.data(), len, &w, &h, &n, 4));
     if (!px) Refused(name, "PNG");
     std::vector<std::uint8_t>().swap(clean);
-    pic = Sized(w, h);
-    std::copy(px.get(), px.get() + pic.rgba.size(), pic.rgba.begin());
+    pic = Taken(w, h, px.get());
   }
   pic.hasAlpha = hasAlpha;
   return pic;
@@ -75,8 +78,7 @@ Picture StbDecodeJpeg(const std::vector<std::uint8_t>& bytes, const std::string&
   std::unique_ptr<stbi_uc, StbFree> px(
       stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4));
   if (!px) Refused(name, "JPEG");
-  Picture pic = Sized(w, h);
-  std::copy(px.get(), px.get() + pic.rgba.size(), pic.rgba.begin());
+  Picture pic = Taken(w, h, px.get());
   pic.hasAlpha = false;
   return pic;
 }
