@@ -16,6 +16,7 @@ import { fileURLToPath } from 'node:url';
 import { launch } from '../../tests/browser/lib/browser.mjs';
 import { START, cell, click, middle, waitSettled } from '../../tests/browser/lib/game.mjs';
 import { serve } from '../../tests/browser/lib/server.mjs';
+import { watchFirstFrame } from './first_frame_watch.mjs';
 import { treeSeconds } from './proc_cpu.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -35,20 +36,6 @@ const CLICK_EVERY_MS = 1200;
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-
-// Set in every document before its own scripts: the time of the first frame
-// drawn (window.vessurin.presented, or the bare page's count), seen at the
-// next animation frame for both pages alike, and the time of the last mouse
-// press.
-function watchFirstFrame() {
-  const look = () => {
-    const counter = window.vessurin ?? window.bare;
-    if (counter && counter.presented >= 1) window.__firstFrame = performance.now();
-    else requestAnimationFrame(look);
-  };
-  requestAnimationFrame(look);
-  addEventListener('mousedown', () => (window.__pressedAt = performance.now()), true);
-}
 
 const counter = (page) => page.evaluate(() => (window.vessurin ?? window.bare).presented);
 

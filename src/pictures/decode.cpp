@@ -4,6 +4,7 @@
 #include <new>
 
 #include "pictures/decoders.h"
+#include "platform/platform.h"
 
 namespace vs {
 
@@ -16,6 +17,22 @@ bool IsPng(const std::vector<std::uint8_t>& b) {
 
 bool IsJpeg(const std::vector<std::uint8_t>& b) {
   return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
+}
+
+std::optional<Platform::HostPicture> HostDecoded(const std::string& name) {
+  Platform* host = InstalledPlatform();
+  return host ? host->HostDecoded(name) : std::nullopt;
+}
+
+// The host's pixels stand in for the game's own decoding, once the file has
+// passed the game's checks and the host agrees with its header on the size.
+Picture FromHost(Picture checked, const Platform::HostPicture& host, const std::string& name,
+                 const char* kind) {
+  if (!host.decoded) FailPicture(name, std::string("damaged ") + kind + " (its image data cannot be decoded)");
+  if (host.width != checked.width || host.height != checked.height)
+    FailPicture(name, "damaged (its header and its pixels disagree on its size)");
+  checked.hostName = name;
+  return checked;
 }
 
 }  // namespace
@@ -36,8 +53,11 @@ std::string SizeProblem(long w, long h) {
 
 Picture DecodePicture(const std::vector<std::uint8_t>& bytes, const std::string& name) {
   try {
-    if (IsPng(bytes)) return DecodePng(bytes, name);
-    if (IsJpeg(bytes)) return DecodeJpeg(bytes, name);
+    const auto host = HostDecoded(name);
+    if (IsPng(bytes)) return host ? FromHost(CheckPngForHost(bytes, name), *host, name, "PNG")
+                                  : DecodePng(bytes, name);
+    if (IsJpeg(bytes)) return host ? FromHost(CheckJpegForHost(bytes, name), *host, name, "JPEG")
+                                   : DecodeJpeg(bytes, name);
   } catch (const std::bad_alloc&) {
     FailPicture(name, "not enough memory to decode it");
   }

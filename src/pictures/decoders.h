@@ -14,6 +14,13 @@ namespace vs {
 Picture DecodePng(const std::vector<std::uint8_t>& bytes, const std::string& name);
 Picture DecodeJpeg(const std::vector<std::uint8_t>& bytes, const std::string& name);
 
+// The checks a file passes before a host's own decoding of it is trusted:
+// the picture's size and whether it has alpha, without its pixels. What the
+// decoder above would refuse from the file's structure is refused alike;
+// damage only decoding finds is the host decoder's to find.
+Picture CheckPngForHost(const std::vector<std::uint8_t>& bytes, const std::string& name);
+Picture CheckJpegForHost(const std::vector<std::uint8_t>& bytes, const std::string& name);
+
 [[noreturn]] void FailPicture(const std::string& name, const std::string& why);
 bool WithinLimits(long w, long h);
 // Why a w x h picture is refused.

@@ -34,6 +34,9 @@ struct Picture {
   int height = 0;
   bool hasAlpha = false;  // an alpha channel or a transparency chunk
   std::vector<std::uint8_t> rgba;
+  // Set when the host decoded the file itself (Platform::HostDecoded): it
+  // keeps the pixels under this name, and rgba stays empty.
+  std::string hostName;
 };
 
 // PNG or JPEG, told apart by their first bytes. Throws AssetError naming

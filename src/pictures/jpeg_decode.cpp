@@ -112,4 +112,11 @@ Picture DecodeJpeg(const std::vector<std::uint8_t>& bytes, const std::string& na
   return pic;
 }
 
+// libjpeg is the only checker here: the file is decoded, and its pixels let go.
+Picture CheckJpegForHost(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+  Picture pic = DecodeJpeg(bytes, name);
+  std::vector<std::uint8_t>().swap(pic.rgba);
+  return pic;
+}
+
 }  // namespace vs

@@ -122,4 +122,11 @@ Picture DecodePng(const std::vector<std::uint8_t>& bytes, const std::string& nam
   return pic;
 }
 
+// libpng is the only checker here: the file is decoded, and its pixels let go.
+Picture CheckPngForHost(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+  Picture pic = DecodePng(bytes, name);
+  std::vector<std::uint8_t>().swap(pic.rgba);
+  return pic;
+}
+
 }  // namespace vs

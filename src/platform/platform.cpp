@@ -15,6 +15,7 @@ Platform* installed = nullptr;
 }
 
 Platform& Plat() { return *installed; }
+Platform* InstalledPlatform() { return installed; }
 void InstallPlatform(Platform* platform) { installed = platform; }
 
 Platform::Platform() = default;

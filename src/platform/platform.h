@@ -43,6 +43,18 @@ class Platform {
   // (known once the window is open): start-up then loads it too. The game
   // draws in its own coordinates either way.
   virtual int ArtScale() const { return 1; }
+  // A host that decodes picture files itself (a browser does, off the page's
+  // thread, while the program is still being compiled) says what came of
+  // the file at `path`; the game still checks the file, and keeps no pixels
+  // of it. Nothing where the game decodes its pictures itself.
+  struct HostPicture {
+    bool decoded = false;  // false: the host could not decode it
+    int width = 0, height = 0;
+  };
+  virtual std::optional<HostPicture> HostDecoded(const std::string& path) {
+    (void)path;
+    return std::nullopt;
+  }
 
   // --- drawing state and commands (shared by every back end) -------------
   void SetBlend(BlendMode mode) { blend_ = mode; }
@@ -120,6 +132,9 @@ class Platform {
 
 // The installed back end. Exactly one is installed while the game runs.
 Platform& Plat();
+// The installed back end or nullptr: code that also runs outside the game
+// (decoding a picture in a test) asks before it uses one.
+Platform* InstalledPlatform();
 void InstallPlatform(Platform* platform);
 
 }  // namespace vs

@@ -21,6 +21,20 @@ mergeInto(LibraryManager.library, {
     vsPage.pictures[id] = { pixels: new ImageData(copy, width, height), canvas: null };
   },
 
+  vs_page_decoded: function (name, width, height) {
+    var got = vsArt.decoded[UTF8ToString(name)];
+    if (got === undefined) return -1;
+    if (got === null) return 0;
+    HEAP32[width >> 2] = got.image.width;
+    HEAP32[height >> 2] = got.image.height;
+    return 1;
+  },
+
+  vs_page_adopt: function (id, name, maskBlack) {
+    var got = vsArt.decoded[UTF8ToString(name)];
+    vsPage.pictures[id] = { bitmap: got.image, maskBlack: maskBlack !== 0 && !got.masked, canvas: null };
+  },
+
   // One frame's draws, 14 floats each (web_presenter.h), within the given
   // game-pixel boxes, which are first cleared to black. The game's 1024 x 768
   // are scaled to the canvas as the desktop scales them to its window.
@@ -56,11 +70,8 @@ mergeInto(LibraryManager.library, {
       if (degrees === 0 && (x - hx >= 1024 || y - hy >= 768 || x - hx + w <= 0 || y - hy + h <= 0)) continue;
       var picture = kept.canvas;
       if (!picture) {
-        picture = kept.canvas = document.createElement('canvas');
-        picture.width = kept.pixels.width;
-        picture.height = kept.pixels.height;
-        picture.getContext('2d').putImageData(kept.pixels, 0, 0);
-        kept.pixels = null;
+        picture = kept.canvas = vsArt.drawable(kept);
+        kept.pixels = kept.bitmap = null;
       }
       if (solid) a = 1;
       if (a !== alpha) c.globalAlpha = alpha = a;

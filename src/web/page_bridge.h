@@ -30,6 +30,13 @@ int vs_page_art_scale();
 void vs_page_bind(vs::PageInput* shared);
 // A picture's pixels (straight RGBA) become the page's copy under `id`.
 void vs_page_upload(int id, const std::uint8_t* rgba, int width, int height);
+// What came of the page's own decoding of the file `name`: 1 decoded, with
+// its size in *width and *height; 0 it could not be decoded; -1 the page did
+// not decode it (the program decodes it then).
+int vs_page_decoded(const char* name, int* width, int* height);
+// The page's decoding of `name` becomes its copy under `id`; `maskBlack`:
+// exact black shows transparent, as in any picture without alpha.
+void vs_page_adopt(int id, const char* name, int maskBlack);
 // One frame: `count` draws of kFloatsPerDraw floats each (web_presenter.h),
 // drawn only within the `rects` game-pixel boxes (x0, y0, x1, y1 each),
 // after clearing them to black.

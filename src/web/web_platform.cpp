@@ -31,6 +31,17 @@ void WebPlatform::Adopt(Image& img) {
   if (presenter_ && presenter_->Upload(img)) img.DropPixels();
 }
 
+// The page decodes the art as it arrives, in the browser's own decoders and
+// threads, while the program is still being compiled: decoding it here
+// instead was most of the time to the first frame.
+std::optional<Platform::HostPicture> WebPlatform::HostDecoded(const std::string& path) {
+  HostPicture got;
+  const int verdict = vs_page_decoded(path.c_str(), &got.width, &got.height);
+  if (verdict < 0) return std::nullopt;
+  got.decoded = verdict == 1;
+  return got;
+}
+
 void WebPlatform::Present(const DrawList& frame) {
   drew_ = false;
   if (!presenter_) return;

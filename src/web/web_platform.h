@@ -19,6 +19,7 @@ class WebPlatform : public Platform {
   void OpenWindow(const char* title, int width, int height) override;
   void Adopt(Image& img) override;
   int ArtScale() const override { return artScale_; }
+  std::optional<HostPicture> HostDecoded(const std::string& path) override;
   int MouseX() override;
   int MouseY() override;
   int TakeClicks() override;

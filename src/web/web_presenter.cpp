@@ -23,8 +23,12 @@ bool WebPresenter::Upload(const Image& img) {
   if (id >= uploaded_.size()) uploaded_.resize(id + 1, false);
   if (uploaded_[id]) return true;
   const Picture& pic = dense_ && img.PixelScale() > 1 ? img.DensePixels() : img.Pixels();
-  if (pic.rgba.empty()) return false;
-  vs_page_upload(img.Id(), pic.rgba.data(), pic.width, pic.height);
+  if (!pic.hostName.empty())
+    vs_page_adopt(img.Id(), pic.hostName.c_str(), pic.hasAlpha ? 0 : 1);
+  else if (!pic.rgba.empty())
+    vs_page_upload(img.Id(), pic.rgba.data(), pic.width, pic.height);
+  else
+    return false;
   uploaded_[id] = true;
   return true;
 }

@@ -6,6 +6,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
@@ -39,7 +40,7 @@ after(async () => {
 
 // A fresh profile's worth of state for one check: its own storage, cache and
 // service workers, its own server and request log.
-async function open({ browser: b = browser, viewport = { width: 1024, height: 768 }, overrides, record, server } = {}) {
+async function open({ browser: b = browser, viewport = { width: 1024, height: 768 }, overrides, record, server, query = '' } = {}) {
   const srv = server ?? (await serve(WEB_DIR, { overrides }));
   const context = await b.createBrowserContext();
   const page = await context.newPage();
@@ -49,7 +50,7 @@ async function open({ browser: b = browser, viewport = { width: 1024, height: 76
   page.on('request', (r) => pageRequests.push(new URL(r.url()).pathname));
   if (viewport) await page.setViewport(viewport);
   if (record !== undefined) await seedRecord(page, srv, record);
-  await page.goto(srv.url + '/');
+  await page.goto(srv.url + '/' + query);
   return {
     page,
     context,
@@ -269,6 +270,77 @@ describe('web page', { timeout: 240_000 }, () => {
       await s.close();
     }
   });
+
+  // A PNG whose chunks are sound, checksums and all, but whose image data
+  // is not deflate: only decoding finds that, and here the browser decodes.
+  test('a gfx/token.png that only decoding finds damaged stops the page too', async () => {
+    const png = Buffer.from(fs.readFileSync(path.join(WEB_DIR, 'gfx/token.png')));
+    const idat = png.indexOf('IDAT');
+    const len = png.readUInt32BE(idat - 4);
+    png.fill(0xff, idat + 6, idat + 4 + len);  // past the zlib header: no deflate block has type 3
+    png.writeUInt32BE(zlib.crc32(png.subarray(idat, idat + 4 + len)), idat + 4 + len);
+    const s = await open({ overrides: { '/gfx/token.png': png } });
+    try {
+      await waitState(s.page, 'error');
+      assert.match((await hooks(s.page)).message, /^cannot use picture gfx\/token\.png: damaged PNG/);
+    } finally {
+      await s.close();
+    }
+  });
+
+  // The browser decodes the art the page draws; the program's own decoders,
+  // held to the desktop's pixels by the unit tests, are the yardstick. The
+  // JPEG decoders round differently, by up to 3 (measured); the PNGs drawn
+  // over the background carry that along, and nothing more.
+  // A console picture with exact black in it, which must show what lies
+  // below as the program's decoding shows it.
+  const blackConsole = async () => {
+    const page = await browser.newPage();
+    try {
+      const url = await page.evaluate(() => {
+        const c = document.createElement('canvas');
+        c.width = 512;
+        c.height = 768;
+        const g = c.getContext('2d');
+        g.fillStyle = '#456';
+        g.fillRect(0, 0, 512, 768);
+        g.fillStyle = '#000';
+        g.fillRect(40, 40, 432, 688);
+        return c.toDataURL('image/jpeg', 0.9);
+      });
+      return { '/gfx/console.jpg': Buffer.from(url.split(',')[1], 'base64') };
+    } finally {
+      await page.close();
+    }
+  };
+  for (const [scale, what, overrides] of [[1, '1x art'], [2, '2x art'], [1, 'a console with black in it', blackConsole]]) {
+    test(`the browser's decoding draws the program's menu (${what})`, async () => {
+      const menus = [];
+      const served = overrides && (await overrides());
+      for (const query of ['', '?decode=program']) {
+        const s = await open({ viewport: { width: 1024, height: 768, deviceScaleFactor: scale }, query, overrides: served });
+        try {
+          await menu(s.page);
+          assert.equal((await hooks(s.page)).artScale, scale);
+          menus.push(await s.page.$eval('#game', (c) => Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data)));
+        } finally {
+          await s.close();
+        }
+      }
+      // Where one decoder rounds a pixel to exact black and the other not,
+      // only one masks it: such pixels are near black in the other, and few.
+      const [a, b] = menus;
+      const peak = (p, i) => Math.max(p[i], p[i + 1], p[i + 2]);
+      let apart = 0;
+      for (let i = 0; i < a.length; i += 4) {
+        const most = Math.max(Math.abs(a[i] - b[i]), Math.abs(a[i + 1] - b[i + 1]), Math.abs(a[i + 2] - b[i + 2]));
+        if (most <= 3) continue;
+        assert.ok(Math.min(peak(a, i), peak(b, i)) <= 3, `the decodings differ by ${most} at pixel ${i / 4}`);
+        ++apart;
+      }
+      assert.ok(apart <= (overrides ? 2000 : 0), `${apart} pixels are masked in one decoding only`);
+    });
+  }
 
   test('Escape ends the game with a message and a button that starts it again', async () => {
     const s = await open();

@@ -29,6 +29,19 @@ void vs_page_upload(int id, const std::uint8_t*, int width, int height) {
   ++Page().uploads;
 }
 
+int vs_page_decoded(const char* name, int* width, int* height) {
+  const auto it = Page().decoded.find(name);
+  if (it == Page().decoded.end()) return -1;
+  if (!it->second) return 0;
+  *width = it->second->first;
+  *height = it->second->second;
+  return 1;
+}
+
+void vs_page_adopt(int id, const char* name, int maskBlack) {
+  Page().adopted[id] = {name, maskBlack != 0};
+}
+
 void vs_page_draw(const float* draws, int count, const std::int32_t* rects, int rectCount) {
   Page().frames.push_back({std::vector<float>(draws, draws + count * vs::WebPresenter::kFloatsPerDraw),
                            std::vector<std::int32_t>(rects, rects + rectCount * 4)});

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,14 @@ struct FakePage {
   PageInput* shared = nullptr;
   std::map<int, std::pair<int, int>> uploaded;  // picture id: its size
   int uploads = 0;
+  // The page's own decoding of each file it decoded: its size, or nothing
+  // when it could not decode it. Files not in here the program decodes.
+  std::map<std::string, std::optional<std::pair<int, int>>> decoded;
+  struct Adopted {
+    std::string name;
+    bool maskBlack;
+  };
+  std::map<int, Adopted> adopted;  // picture id: the decoding it draws from
   std::vector<Drawn> frames;
   std::vector<std::pair<int, std::string>> stops;
   std::vector<std::string> warnings;

@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +18,7 @@
 #include "game/game_main.h"
 #include "game/globals.h"
 #include "pictures/image.h"
+#include "pictures/picture_header.h"
 #include "temp_dir.h"
 #include "web/web_loop.h"
 #include "web/web_platform.h"
@@ -149,6 +155,95 @@ TEST_F(WebBackend, AMissingPictureStopsStartUpWithTheDesktopsMessage) {
   EXPECT_EQ(Page().stops[0].second, "cannot use picture gfx/token.png: No such file or directory");
   EXPECT_EQ(loop.Turn(), WebLoop::kEnded);
   EXPECT_TRUE(Page().frames.empty());
+}
+
+// The page decodes the art itself, as it arrives: the program still reads
+// and checks every file, and takes the page's decoding of it only at the
+// size its header gives.
+class PageDecoding : public WebBackend {
+ protected:
+  // Every picture under gfx/ (or gfx/2x/) "decoded" by the page at its size.
+  void PageDecodesAll(const std::string& folder = "gfx/") {
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+      if (!e.is_regular_file()) continue;
+      const std::string name = folder + e.path().filename().string();
+      std::ifstream in(name, std::ios::binary);
+      const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+      if (const auto size = PeekPictureSize(bytes))
+        Page().decoded[name] = std::pair<int, int>(size->width, size->height);
+    }
+  }
+  // The first picture adopted under `name`.
+  int AdoptedAs(const std::string& name) {
+    for (const auto& [id, a] : Page().adopted)
+      if (a.name == name) return id;
+    return -1;
+  }
+};
+
+TEST_F(PageDecoding, EveryPictureIsTheBrowsersDecodingAndNoPixelsCross) {
+  PageDecodesAll();
+  next = loop.Start();
+  RunUntil(1100);
+  EXPECT_TRUE(Page().stops.empty());
+  ASSERT_FALSE(Page().frames.empty());
+  EXPECT_EQ(Page().uploads, 0);
+  // Exact black turns transparent in the JPEGs, which have no alpha.
+  ASSERT_EQ(AdoptedAs("gfx/background.jpg"), bgimg->Id());
+  EXPECT_TRUE(Page().adopted[bgimg->Id()].maskBlack);
+  EXPECT_TRUE(Page().adopted[AdoptedAs("gfx/console.jpg")].maskBlack);
+  EXPECT_FALSE(Page().adopted[AdoptedAs("gfx/token.png")].maskBlack);
+  EXPECT_EQ(static_cast<int>(Page().frames[0].draws[0]), bgimg->Id());
+}
+
+TEST_F(PageDecoding, ADenseCanvasAdoptsTheTwiceSizeDecoding) {
+  Page().artScale = 2;
+  PageDecodesAll();
+  PageDecodesAll("gfx/2x/");
+  next = loop.Start();
+  RunUntil(1100);
+  EXPECT_TRUE(Page().stops.empty());
+  EXPECT_EQ(Page().uploads, 0);
+  EXPECT_EQ(AdoptedAs("gfx/2x/background.jpg"), bgimg->Id());
+  EXPECT_EQ(AdoptedAs("gfx/background.jpg"), -1);
+}
+
+TEST_F(PageDecoding, WhatThePageOrTheProgramRefusesStopsStartUpNamingIt) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    std::string message;  // the start of it
+  };
+  const Case cases[] = {
+      {"the page could not decode it",
+       [] { Page().decoded["gfx/token.png"] = std::nullopt; },
+       "cannot use picture gfx/token.png: damaged PNG (its image data cannot be decoded)"},
+      {"the page decoded another size",
+       [] { Page().decoded["gfx/console.jpg"] = std::pair<int, int>(512, 767); },
+       "cannot use picture gfx/console.jpg: damaged (its header and its pixels disagree on its size)"},
+      // A chunk's checksum is the program's to check, whatever the page made of it.
+      {"the file is damaged where the page does not look",
+       [] {
+         std::fstream f("gfx/token.png", std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(29);  // IHDR's CRC
+         f.put('\x55');
+       },
+       "cannot use picture gfx/token.png: damaged PNG ("},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetPage();
+    Page().shared = &web.Shared();
+    ResetGlobals();
+    dir.CopyGeneratedArt();
+    PageDecodesAll();
+    c.arrange();
+    WebLoop fresh{web};
+    EXPECT_EQ(fresh.Start(), WebLoop::kEnded);
+    ASSERT_EQ(Page().stops.size(), 1u);
+    EXPECT_EQ(Page().stops[0].second.rfind(c.message, 0), 0u) << Page().stops[0].second;
+    EXPECT_TRUE(Page().frames.empty());
+  }
 }
 
 TEST_F(WebBackend, ADenseCanvasDrawsFromTheTwiceSizeArt) {

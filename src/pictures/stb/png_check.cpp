@@ -133,7 +133,7 @@ void Inflate(PngParts& p, const std::vector<std::uint8_t>& idat, const std::stri
 
 }  // namespace
 
-PngParts CheckPng(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+PngParts CheckPng(const std::vector<std::uint8_t>& bytes, const std::string& name, bool inflate) {
   PngParts p;
   std::vector<std::uint8_t> idat;
   bool sawHeader = false, sawPalette = false, sawData = false, dataEnded = false;
@@ -174,7 +174,7 @@ PngParts CheckPng(const std::vector<std::uint8_t>& bytes, const std::string& nam
       if (p.colour == 3 && p.palette.empty()) Damaged(name, "Missing PLTE before IDAT");
       if (dataEnded) Damaged(name, "Too many IDATs found");
       sawData = true;
-      idat.insert(idat.end(), data, data + len);
+      if (inflate) idat.insert(idat.end(), data, data + len);
     } else if (typeName == "IEND") {
       break;
     } else if (typeName == "tRNS") {
@@ -184,7 +184,7 @@ PngParts CheckPng(const std::vector<std::uint8_t>& bytes, const std::string& nam
     }
   }
   if (!sawData) Damaged(name, "image data ends before the last row");
-  Inflate(p, idat, name);
+  if (inflate) Inflate(p, idat, name);
   return p;
 }
 

@@ -28,7 +28,10 @@ struct PngParts {
 // Throws AssetError naming `name`: "damaged PNG (...)" for a broken file, the
 // size problem for one beyond the game's limits (found from the header,
 // before anything is inflated).
-PngParts CheckPng(const std::vector<std::uint8_t>& bytes, const std::string& name);
+// Without `inflate`, the image data is only gathered, not inflated: for a
+// host that decodes the picture itself, which finds damage in it.
+PngParts CheckPng(const std::vector<std::uint8_t>& bytes, const std::string& name,
+                  bool inflate = true);
 
 // The same picture as a clean PNG: the parts above, the rows in stored
 // (uncompressed) deflate blocks, no CRCs. What stb_image reads of it is
