@@ -315,18 +315,25 @@ describe('web page', { timeout: 240_000 }, () => {
   };
   for (const [scale, what, overrides] of [[1, '1x art'], [2, '2x art'], [1, 'a console with black in it', blackConsole]]) {
     test(`the browser's decoding draws the program's menu (${what})`, async () => {
-      const menus = [];
       const served = overrides && (await overrides());
-      for (const query of ['', '?decode=program']) {
+      // Side by side: most of the time is the intro's.
+      const menus = await Promise.all(['', '?decode=program'].map(async (query) => {
         const s = await open({ viewport: { width: 1024, height: 768, deviceScaleFactor: scale }, query, overrides: served });
         try {
           await menu(s.page);
           assert.equal((await hooks(s.page)).artScale, scale);
-          menus.push(await s.page.$eval('#game', (c) => Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data)));
+          // As base64: millions of numbers one by one take the protocol long.
+          const pixels = await s.page.$eval('#game', (c) => {
+            const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+            let text = '';
+            for (let i = 0; i < d.length; i += 0x8000) text += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+            return btoa(text);
+          });
+          return Buffer.from(pixels, 'base64');
         } finally {
           await s.close();
         }
-      }
+      }));
       // Where one decoder rounds a pixel to exact black and the other not,
       // only one masks it: such pixels are near black in the other, and few.
       const [a, b] = menus;
