@@ -38,36 +38,50 @@ mergeInto(LibraryManager.library, {
   // One frame's draws, 14 floats each (web_presenter.h), within the given
   // game-pixel boxes, which are first cleared to black. The game's 1024 x 768
   // are scaled to the canvas as the desktop scales them to its window.
+  // Box by box, each clipped to its own rectangle of whole canvas pixels:
+  // one clip made of several rectangles is no rectangle to Skia, which then
+  // masks every pixel drawn, and that cost a third more than drawing each
+  // box with the draws that reach into it, some of them twice.
   vs_page_draw: function (draws, count, rects, rectCount) {
     var canvas = vsPage.canvas, c = vsPage.ctx;
     var sx = canvas.width / 1024, sy = canvas.height / 768;
-    var f = HEAPF32, r = HEAP32, d = draws >> 2, b = rects >> 2;
+    var r = HEAP32, b = rects >> 2;
     c.setTransform(1, 0, 0, 1, 0, 0);
     c.globalAlpha = 1;
     c.imageSmoothingEnabled = true;
     c.fillStyle = '#000';
-    var whole = rectCount === 1 && r[b] === 0 && r[b + 1] === 0 && r[b + 2] === 1024 && r[b + 3] === 768;
-    if (whole) {
-      c.fillRect(0, 0, canvas.width, canvas.height);
-    } else {
-      // Whole canvas pixels, so that boxes side by side share no pixel.
-      c.save();
-      c.beginPath();
-      for (var i = 0; i < rectCount; ++i, b += 4) {
-        var x0 = Math.round(r[b] * sx), y0 = Math.round(r[b + 1] * sy);
-        c.rect(x0, y0, Math.round(r[b + 2] * sx) - x0, Math.round(r[b + 3] * sy) - y0);
+    for (var i = 0; i < rectCount; ++i, b += 4) {
+      var x0 = Math.round(r[b] * sx), y0 = Math.round(r[b + 1] * sy);
+      var x1 = Math.round(r[b + 2] * sx), y1 = Math.round(r[b + 3] * sy);
+      var whole = x0 <= 0 && y0 <= 0 && x1 >= canvas.width && y1 >= canvas.height;
+      if (!whole) {
+        c.save();
+        c.beginPath();
+        c.rect(x0, y0, x1 - x0, y1 - y0);
+        c.clip();
       }
-      c.clip();
-      c.fill();
+      c.fillRect(x0, y0, x1 - x0, y1 - y0);
+      vsDrawWithin(draws, count, sx, sy, x0, y0, x1, y1);
+      if (!whole) c.restore();
+      c.setTransform(1, 0, 0, 1, 0, 0);
+      c.globalAlpha = 1;
     }
+  },
+
+  // The draws that may reach into canvas pixels [x0, x1) x [y0, y1), in
+  // order; a pixel to spare for filtering. A turned draw is always drawn:
+  // the clip keeps it in.
+  $vsDrawWithin: function (draws, count, sx, sy, x0, y0, x1, y1) {
+    var c = vsPage.ctx, f = HEAPF32, d = draws >> 2;
     var alpha = 1, turned = false;
     for (var n = 0; n < count; ++n, d += 14) {
       var kept = vsPage.pictures[f[d]];
       if (!kept) continue;
       var a = f[d + 11], degrees = f[d + 12], solid = f[d + 13] !== 0;
       var x = f[d + 5], y = f[d + 6], hx = f[d + 7], hy = f[d + 8], w = f[d + 9], h = f[d + 10];
-      // Wholly off the screen (furniture waiting to slide in): nothing to do.
-      if (degrees === 0 && (x - hx >= 1024 || y - hy >= 768 || x - hx + w <= 0 || y - hy + h <= 0)) continue;
+      var dx = (x - hx) * sx, dy = (y - hy) * sy, dw = w * sx, dh = h * sy;
+      // Elsewhere, or wholly off the screen (furniture waiting to slide in).
+      if (degrees === 0 && (dx - 1 >= x1 || dy - 1 >= y1 || dx + dw + 1 <= x0 || dy + dh + 1 <= y0)) continue;
       var picture = kept.canvas;
       if (!picture) {
         picture = kept.canvas = vsArt.drawable(kept);
@@ -89,15 +103,12 @@ mergeInto(LibraryManager.library, {
         c.setTransform(1, 0, 0, 1, 0, 0);
         turned = false;
       }
-      var dx = (x - hx) * sx, dy = (y - hy) * sy, dw = w * sx, dh = h * sy;
       // Drawn solid, transparent pixels show black, as SDL copies them.
       if (solid) c.fillRect(dx, dy, dw, dh);
       c.drawImage(picture, f[d + 1], f[d + 2], f[d + 3], f[d + 4], dx, dy, dw, dh);
     }
-    if (!whole) c.restore();
-    c.setTransform(1, 0, 0, 1, 0, 0);
-    c.globalAlpha = 1;
   },
+  vs_page_draw__deps: ['$vsDrawWithin'],
 
   vs_page_stop: function (kind, text) {
     vsPage.stop(kind === 0 ? 'error' : 'ended', UTF8ToString(text));
