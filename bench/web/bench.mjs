@@ -94,12 +94,18 @@ async function oneRun(server, kind) {
     const fps = await sampling;
     if (kind === 'game') await waitSettled(page, { quietMs: 1000, timeout: 60_000 }).catch(() => {});
 
-    // Playing: a press on a random cell of the board every 1.2 s.
+    // Playing: a press on a cell of the board every 1.2 s, the cells from a
+    // fixed seed, the same in every run and for both pages.
+    let seed = 20261217;
+    const pick = (n) => {
+      seed = (seed * 1103515245 + 12345) % 2147483648;
+      return Math.floor((seed / 2147483648) * n);
+    };
     const play = await cpuPercent(pid, PLAY_S, async () => {
       const end = performance.now() + PLAY_S * 1000;
       while (performance.now() < end) {
         const next = performance.now() + CLICK_EVERY_MS;
-        await click(page, middle(cell(Math.floor(Math.random() * 10), Math.floor(Math.random() * 11))));
+        await click(page, middle(cell(pick(10), pick(11))));
         await sleep(Math.max(0, next - performance.now()));
       }
     });
