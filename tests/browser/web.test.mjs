@@ -5,6 +5,7 @@
 //   WEB_DIR=build-web node --test tests/browser/
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { after, before, describe, test } from 'node:test';
@@ -118,7 +119,11 @@ describe('web page', { timeout: 240_000 }, () => {
       await newGame(s.page, bg, click);
       for (let r = 0; r < 4; r++) {
         const d = diff(await grab(s.page, { x: 96, y: 64 * r, w: 640, h: 64 }), await bg.grab({ x: 96, y: 64 * r, w: 640, h: 64 }));
-        assert.ok(d < SAME, `row ${r} of the board is not empty (difference ${d.toFixed(1)})`);
+        if (d >= SAME) {
+          const shot = path.join(os.tmpdir(), `vessurin-row-${r}-${process.pid}.png`);
+          await s.page.screenshot({ path: shot, captureBeyondViewport: false });
+          assert.fail(`row ${r} of the board is not empty (difference ${d.toFixed(1)}; the page: ${shot}; ${JSON.stringify(await hooks(s.page))})`);
+        }
       }
       await bg.close();
       await moveShowsInQueue(s.page, click);

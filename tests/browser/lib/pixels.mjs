@@ -9,7 +9,10 @@ export async function shot(page, rect) {
     width: Math.max(1, rect.width),
     height: Math.max(1, rect.height),
   };
-  const png = await page.screenshot({ type: 'png', clip });
+  // Within the viewport as it is: capturing beyond it resizes the viewport
+  // for a moment, which resizes the canvas, which clears it, and the game
+  // then repaints it while the picture is being taken.
+  const png = await page.screenshot({ type: 'png', clip, captureBeyondViewport: false });
   return PNG.sync.read(Buffer.from(png));
 }
 
