@@ -28,7 +28,8 @@ std::optional<Platform::HostPicture> HostDecoded(const std::string& name) {
 // passed the game's checks and the host agrees with its header on the size.
 Picture FromHost(Picture checked, const Platform::HostPicture& host, const std::string& name,
                  const char* kind) {
-  if (!host.decoded) FailPicture(name, std::string("damaged ") + kind + " (its image data cannot be decoded)");
+  if (!host.decoded)
+    FailPicture(name, std::string("damaged ") + kind + " (its image data cannot be decoded)");
   if (host.width != checked.width || host.height != checked.height)
     FailPicture(name, "damaged (its header and its pixels disagree on its size)");
   checked.hostName = name;
