@@ -8,22 +8,16 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { after, before, describe, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
+import { before, describe, test } from 'node:test';
 
 import { launch } from './lib/browser.mjs';
 import {
   QUEUE, QUIT, RECORD, RECORD_KEY, START, background, canvasBox, cell, click, decodeRecord, encodeRecord, grab,
-  hooks, middle, seedRecord, tap, waitChanged, waitPixels, waitSettled, waitState,
+  hooks, middle, tap, waitChanged, waitPixels, waitSettled, waitState,
 } from './lib/game.mjs';
 import { diff } from './lib/pixels.mjs';
 import { serve } from './lib/server.mjs';
-
-const here = path.dirname(fileURLToPath(import.meta.url));
-const WEB_DIR = path.resolve(process.env.WEB_DIR ?? path.join(here, '../../build-web'));
-if (!fs.existsSync(path.join(WEB_DIR, 'index.html'))) {
-  throw new Error(`${WEB_DIR}/index.html is missing: make web builds it`);
-}
+import { WEB_DIR, menu, open as openIn, sharedBrowser } from './lib/session.mjs';
 
 // Mean differences per channel (0..255) that tell a drawn thing from what
 // was there: art drawn over the background moves a part by tens; a still
@@ -31,45 +25,8 @@ if (!fs.existsSync(path.join(WEB_DIR, 'index.html'))) {
 const DRAWN = 12;
 const SAME = 6;
 
-let browser;
-before(async () => {
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-});
-
-// A fresh profile's worth of state for one check: its own storage, cache and
-// service workers, its own server and request log.
-async function open({ browser: b = browser, viewport = { width: 1024, height: 768 }, overrides, record, server, query = '' } = {}) {
-  const srv = server ?? (await serve(WEB_DIR, { overrides }));
-  const context = await b.createBrowserContext();
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  const pageRequests = [];
-  page.on('request', (r) => pageRequests.push(new URL(r.url()).pathname));
-  if (viewport) await page.setViewport(viewport);
-  if (record !== undefined) await seedRecord(page, srv, record);
-  await page.goto(srv.url + '/' + query);
-  return {
-    page,
-    context,
-    server: srv,
-    errors,
-    pageRequests,
-    close: async () => {
-      await context.close();
-      if (!server) await srv.close();
-    },
-  };
-}
-
-// Until the menu has fallen into place and stopped drawing.
-async function menu(page) {
-  await waitState(page, 'running');
-  await waitSettled(page, { quietMs: 1500 });
-}
+const browser = sharedBrowser();
+const open = (options = {}) => openIn(options.browser ?? browser(), options);
 
 // A new game from the menu, by `press` (a click or a tap), until all sixty
 // cells of rows 5..10 hold tokens and the board is at rest.
@@ -300,7 +257,7 @@ describe('web page', { timeout: 240_000 }, () => {
   // A console picture with exact black in it, which must show what lies
   // below as the program's decoding shows it.
   const blackConsole = async () => {
-    const page = await browser.newPage();
+    const page = await browser().newPage();
     try {
       const url = await page.evaluate(() => {
         const c = document.createElement('canvas');
