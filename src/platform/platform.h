@@ -35,9 +35,9 @@ class Platform {
   virtual void OpenWindow(const char* title, int width, int height) = 0;
   // Hands the finished frame to the back end and starts an empty one.
   void Show();
-  // Start-up hands over each picture as it decodes it, the window open: a
-  // back end that keeps its own copy (a texture) may make it now and drop
-  // the picture's pixels.
+  // Start-up hands over each picture as it decodes it, the window open, for
+  // the back end to adopt: one that keeps its own copy (a texture, the
+  // page's picture) makes it now and may drop the picture's pixels.
   virtual void Adopt(Image& img) { (void)img; }
   // 2 when the window's drawable is dense enough for the twice-size art
   // (known once the window is open): start-up then loads it too. The game

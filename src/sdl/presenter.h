@@ -21,7 +21,7 @@ class Presenter {
  public:
   virtual ~Presenter() = default;
   // Makes the picture's texture; false when that failed.
-  virtual bool Adopt(const Image& img) = 0;
+  virtual bool MakeTexture(const Image& img) = 0;
   virtual void Present(const DrawList& frame) = 0;
   // The window's contents are lost or stale: the next frame repaints it all.
   virtual void Invalidate() = 0;

@@ -15,7 +15,7 @@ class RendererPresenter : public Presenter {
   RendererPresenter(SDL_Renderer* renderer, Extent game)
       : renderer_(renderer), game_(game), textures_(renderer, true, SDL_PIXELFORMAT_RGBA32) {}
 
-  bool Adopt(const Image& img) override { return textures_.For(img) != nullptr; }
+  bool MakeTexture(const Image& img) override { return textures_.For(img) != nullptr; }
 
   void Present(const DrawList& frame) override {
     if (!gate_.NeedsPresent(frame)) return;

@@ -22,7 +22,7 @@ void SdlPlatform::Shutdown() {
 // The texture is the copy that is drawn; the decoded pixels would only double
 // the memory the pictures take.
 void SdlPlatform::Adopt(Image& img) {
-  if (presenter_ && presenter_->Adopt(img)) img.DropPixels();
+  if (presenter_ && presenter_->MakeTexture(img)) img.DropPixels();
 }
 
 void SdlPlatform::Present(const DrawList& frame) {

@@ -26,7 +26,7 @@ class SurfacePresenter : public Presenter {
     rects_.reserve(Damage::kCols * Damage::kRows);
   }
 
-  bool Adopt(const Image& img) override { return textures_.For(img) != nullptr; }
+  bool MakeTexture(const Image& img) override { return textures_.For(img) != nullptr; }
 
   void Present(const DrawList& frame) override {
     damage_.Update(frame);

@@ -30,7 +30,7 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
-  vs_page_adopt: function (id, name, maskBlack) {
+  vs_page_keep_decoded: function (id, name, maskBlack) {
     var got = vsArt.decoded[UTF8ToString(name)];
     vsPage.pictures[id] = { bitmap: got.image, maskBlack: maskBlack !== 0 && !got.masked, canvas: null };
   },

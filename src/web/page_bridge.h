@@ -36,7 +36,7 @@ void vs_page_upload(int id, const std::uint8_t* rgba, int width, int height);
 int vs_page_decoded(const char* name, int* width, int* height);
 // The page's decoding of `name` becomes its copy under `id`; `maskBlack`:
 // exact black shows transparent, as in any picture without alpha.
-void vs_page_adopt(int id, const char* name, int maskBlack);
+void vs_page_keep_decoded(int id, const char* name, int maskBlack);
 // One frame: `count` draws of kFloatsPerDraw floats each (web_presenter.h),
 // drawn only within the `rects` game-pixel boxes (x0, y0, x1, y1 each),
 // after clearing them to black.

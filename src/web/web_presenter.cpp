@@ -24,7 +24,7 @@ bool WebPresenter::Upload(const Image& img) {
   if (uploaded_[id]) return true;
   const Picture& pic = dense_ && img.PixelScale() > 1 ? img.DensePixels() : img.Pixels();
   if (!pic.hostName.empty())
-    vs_page_adopt(img.Id(), pic.hostName.c_str(), pic.hasAlpha ? 0 : 1);
+    vs_page_keep_decoded(img.Id(), pic.hostName.c_str(), pic.hasAlpha ? 0 : 1);
   else if (!pic.rgba.empty())
     vs_page_upload(img.Id(), pic.rgba.data(), pic.width, pic.height);
   else

@@ -38,8 +38,8 @@ int vs_page_decoded(const char* name, int* width, int* height) {
   return 1;
 }
 
-void vs_page_adopt(int id, const char* name, int maskBlack) {
-  Page().adopted[id] = {name, maskBlack != 0};
+void vs_page_keep_decoded(int id, const char* name, int maskBlack) {
+  Page().kept[id] = {name, maskBlack != 0};
 }
 
 void vs_page_draw(const float* draws, int count, const std::int32_t* rects, int rectCount) {

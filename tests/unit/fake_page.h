@@ -27,11 +27,11 @@ struct FakePage {
   // The page's own decoding of each file it decoded: its size, or nothing
   // when it could not decode it. Files not in here the program decodes.
   std::map<std::string, std::optional<std::pair<int, int>>> decoded;
-  struct Adopted {
+  struct KeptDecoding {
     std::string name;
     bool maskBlack;
   };
-  std::map<int, Adopted> adopted;  // picture id: the decoding it draws from
+  std::map<int, KeptDecoding> kept;  // picture id: the decoding it draws from
   std::vector<Drawn> frames;
   std::vector<std::pair<int, std::string>> stops;
   std::vector<std::string> warnings;

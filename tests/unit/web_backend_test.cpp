@@ -173,9 +173,9 @@ class PageDecoding : public WebBackend {
         Page().decoded[name] = std::pair<int, int>(size->width, size->height);
     }
   }
-  // The first picture adopted under `name`.
-  int AdoptedAs(const std::string& name) {
-    for (const auto& [id, a] : Page().adopted)
+  // The first picture kept as the decoding of `name`.
+  int KeptAs(const std::string& name) {
+    for (const auto& [id, a] : Page().kept)
       if (a.name == name) return id;
     return -1;
   }
@@ -189,14 +189,14 @@ TEST_F(PageDecoding, EveryPictureIsTheBrowsersDecodingAndNoPixelsCross) {
   ASSERT_FALSE(Page().frames.empty());
   EXPECT_EQ(Page().uploads, 0);
   // Exact black turns transparent in the JPEGs, which have no alpha.
-  ASSERT_EQ(AdoptedAs("gfx/background.jpg"), bgimg->Id());
-  EXPECT_TRUE(Page().adopted[bgimg->Id()].maskBlack);
-  EXPECT_TRUE(Page().adopted[AdoptedAs("gfx/console.jpg")].maskBlack);
-  EXPECT_FALSE(Page().adopted[AdoptedAs("gfx/token.png")].maskBlack);
+  ASSERT_EQ(KeptAs("gfx/background.jpg"), bgimg->Id());
+  EXPECT_TRUE(Page().kept[bgimg->Id()].maskBlack);
+  EXPECT_TRUE(Page().kept[KeptAs("gfx/console.jpg")].maskBlack);
+  EXPECT_FALSE(Page().kept[KeptAs("gfx/token.png")].maskBlack);
   EXPECT_EQ(static_cast<int>(Page().frames[0].draws[0]), bgimg->Id());
 }
 
-TEST_F(PageDecoding, ADenseCanvasAdoptsTheTwiceSizeDecoding) {
+TEST_F(PageDecoding, ADenseCanvasKeepsTheTwiceSizeDecoding) {
   Page().artScale = 2;
   PageDecodesAll();
   PageDecodesAll("gfx/2x/");
@@ -204,8 +204,8 @@ TEST_F(PageDecoding, ADenseCanvasAdoptsTheTwiceSizeDecoding) {
   RunUntil(1100);
   EXPECT_TRUE(Page().stops.empty());
   EXPECT_EQ(Page().uploads, 0);
-  EXPECT_EQ(AdoptedAs("gfx/2x/background.jpg"), bgimg->Id());
-  EXPECT_EQ(AdoptedAs("gfx/background.jpg"), -1);
+  EXPECT_EQ(KeptAs("gfx/2x/background.jpg"), bgimg->Id());
+  EXPECT_EQ(KeptAs("gfx/background.jpg"), -1);
 }
 
 TEST_F(PageDecoding, WhatThePageOrTheProgramRefusesStopsStartUpNamingIt) {
