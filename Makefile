@@ -128,9 +128,11 @@ web-deps:
 	@./scripts/install-deps.sh web
 
 # A service worker needs a secure origin: 127.0.0.1 is one, plain http or not.
+# The program and scripts go out gzip-compressed, as from a static host
+# (`python3 -m http.server` in $(WEB_SITE) serves the same page, only larger).
 web-run: web
 	@echo "Vessurin in the browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops the server)"
-	cd $(WEB_SITE) && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
+	scripts/serve-web.py --bind 127.0.0.1 --port $(WEB_PORT) $(WEB_SITE)
 
 # The Debian package, $(BUILD)/vessurin_<version>_amd64.deb.
 package: build tools

@@ -4,6 +4,8 @@
 # to the build makes a new cache that replaces the old one.
 file(GLOB_RECURSE files RELATIVE ${OUT} ${OUT}/*)
 list(REMOVE_ITEM files sw.js)
+# gzip's copies are the server's business: the browser unpacks what it fetches.
+list(FILTER files EXCLUDE REGEX "\\.gz$")
 list(SORT files)
 set(digests "")
 set(quoted "'./'")
