@@ -19,9 +19,15 @@ int WebLoop::Start() {
 int WebLoop::Turn() {
   if (ended_) return kEnded;
   // Early: an animation frame of a display faster than 60 Hz, or the page's
-  // first call, before the first tick.
-  if (!frametimer.Due()) return Next();
-  frametimer.Wait();  // returns at once: the tick is due
+  // first call, before the first tick. Input on a settled screen is taken
+  // at once all the same: the tick's phase means nothing there, and waiting
+  // for it would hand the page the idle timer, which the input then waits
+  // out. The tick stays where it was, so the frame the input makes shows at
+  // it.
+  if (frametimer.Due())
+    frametimer.Wait();  // returns at once: the tick is due
+  else if (!(Settled() && platform_.Shared().input))
+    return Next();
   Plat().Show();
   still_ = platform_.Drew() ? 0 : still_ + 1;
   return Step();
@@ -47,9 +53,11 @@ int WebLoop::Step() {
 // which costs the browser far less than asking for every animation frame.
 int WebLoop::Next() const {
   if (platform_.Drew()) return kNextAnimationFrame;
-  if (still_ >= kSettledAfterFrames) return kIdleMs;
+  if (Settled()) return kIdleMs;
   return std::max(1, frametimer.MsUntilDue());
 }
+
+bool WebLoop::Settled() const { return !platform_.Drew() && still_ >= kSettledAfterFrames; }
 
 int WebLoop::End() {
   ended_ = true;

@@ -16,8 +16,10 @@ class WebLoop {
   // any of the game's timed waits, during which something always fades or
   // moves) is settled: the loop then steps every kIdleMs, since a frame
   // timer's 16 ms alone costs a browser about 2 % of a core. The page calls
-  // again at once on any input, so a settled game still answers without
-  // delay; what changes only with time starts at most kIdleMs late.
+  // again on the next animation frame on any input, and a settled loop
+  // takes the input then, whatever the frame timer's phase, so a settled
+  // game still answers without delay; what changes only with time starts
+  // at most kIdleMs late.
   static constexpr int kSettledAfterFrames = 120;
   static constexpr int kIdleMs = 100;
 
@@ -34,6 +36,8 @@ class WebLoop {
  private:
   int Step();
   int Next() const;
+  // Nothing drawn for kSettledAfterFrames frames in a row.
+  bool Settled() const;
   int End();
 
   WebPlatform& platform_;

@@ -125,6 +125,32 @@ TEST_F(WebBackend, FramesChangingRideAnimationFramesASettledScreenATimer) {
 }
 
 TEST_F(WebBackend, EscapeEndsTheLoopAndThePageSaysSo) {
+// A tap a few milliseconds after a settled step, with the frame timer's
+// next tick still well off: the page's next animation frame takes it, and
+// the loop goes on at that tick, never after the idle timer.
+TEST_F(WebBackend, InputOnASettledScreenIsTakenOnTheNextAnimationFrame) {
+  next = loop.Start();
+  RunUntil(9000);
+  // Each idle step moves the tick's phase by 100 % 16 ms: wait for a step
+  // that leaves the tick at least 6 ms away.
+  for (int i = 0; i < 8 && frametimer.MsUntilDue() < 6; ++i) RunUntil(web.clock + 1);
+  ASSERT_EQ(next, WebLoop::kIdleMs);
+  const int toTick = frametimer.MsUntilDue();
+  ASSERT_GE(toTick, 6);
+  const int made = web.Shared().frames;
+
+  web.clock += 2;
+  PointAt(512, 532);  // SPIEL STARTEN
+  web.Shared().clicks = 1;
+  web.Shared().input = 1;
+  web.clock += 1;  // the animation frame the page asked for
+  next = loop.Turn();
+  EXPECT_EQ(web.Shared().frames, made + 1);  // taken now, before the tick
+  EXPECT_EQ(web.Shared().clicks, 0);
+  EXPECT_NE(state, Menu);                     // the menu begins to go
+  EXPECT_EQ(next, toTick - 3);                // and the next frame comes at the tick
+}
+
   next = loop.Start();
   RunUntil(2000);
   web.Shared().escapePressed = 1;  // pressed and released between two frames
