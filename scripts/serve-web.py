@@ -110,6 +110,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             super().log_message(format, *args)
 
 
+class Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A browser dropping a connection it no longer needs is no error.
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
+
 def main():
     parser = argparse.ArgumentParser(description='Serves a browser build, gzip where it can.')
     parser.add_argument('--port', type=int, default=8000)
@@ -122,7 +129,7 @@ def main():
     def handler(*a, **kw):
         return Handler(*a, directory=args.folder, **kw)
 
-    with http.server.ThreadingHTTPServer((args.bind, args.port), handler) as server:
+    with Server((args.bind, args.port), handler) as server:
         host, port = server.server_address[:2]
         print(f'Serving http://{host}:{port}/', flush=True)
         try:
