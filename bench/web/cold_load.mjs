@@ -5,7 +5,7 @@
 //
 // The page is served by scripts/serve-web.py, as by `make web-run`, and the
 // network slowed by the DevTools protocol (150 ms round trip, 1.6 Mbit/s
-// down, 750 kbit/s up), for the page and its service worker alike. Each visit
+// down, 750 kbit/s up), for the page and its service worker. Each visit
 // is cold: a new browser context, so no cache, no service worker. Printed for
 // each screen: first contentful paint, the intro's first frame on the canvas
 // (window.vessurin.presented leaving 0), the time the 2x art takes over
@@ -90,12 +90,18 @@ function countBytes(cdp) {
   };
 }
 
-// The service worker's downloads share the slow network with the page's.
+// The service worker's downloads are slowed as much, though on a network
+// of their own: Chromium slows a worker's only by a rule (the page's
+// conditions, and a worker's own, leave them at full speed), and the few
+// milliseconds before the rule is set go unslowed.
 function throttleWorkers(context) {
+  const { offline, ...rest } = NETWORK;
+  const rule = { offline, matchedNetworkConditions: [{ urlPattern: '', ...rest }] };
   context.on('targetcreated', async (target) => {
     if (target.type() !== 'service_worker') return;
     const cdp = await target.createCDPSession().catch(() => null);
-    await cdp?.send('Network.emulateNetworkConditions', NETWORK).catch(() => {});
+    await cdp?.send('Network.enable').catch(() => {});
+    await cdp?.send('Network.emulateNetworkConditionsByRule', rule).catch(() => {});
   });
 }
 
@@ -240,7 +246,7 @@ async function main() {
   }
   rows.push([`${SECOND_VISIT.name}, second visit`, '', '', '']);
   rows.push(row('  first frame', second, 'firstFrame', { goal: GOALS.secondFirstFrame }));
-  rows.push(row('  (the first visit's offline copy complete)', second, 'kept'));
+  rows.push(row('  (offline copy complete in the first visit)', second, 'kept'));
   const widths = rows[0].map((_, i) => Math.max(...rows.map((r) => r[i].length)));
   console.log(`\nCold loads at 150 ms, 1.6 Mbit/s down, 750 kbit/s up; ${RUNS} runs each, medians. ${WEB_DIR}`);
   for (const r of rows) console.log(r.map((c, i) => c.padEnd(widths[i])).join(' | ').trimEnd());
