@@ -30,6 +30,7 @@ build_packages=(
   libcairo2-dev libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   libstb-dev
+  libimagequant-dev libdeflate-dev
 )
 tool_packages=(
   xvfb xfonts-base x11-utils x11-apps xdotool imagemagick

@@ -76,9 +76,9 @@ std::vector<std::uint8_t> Canvas::Rgba() const {
   return out;
 }
 
-void Canvas::SavePng(const std::string& path) const {
+void Canvas::SavePng(const std::string& path, vs::PngColours colours) const {
   const auto rgba = Rgba();
-  if (!vs::WriteBytes(path, vs::EncodePng(pixelWidth(), pixelHeight(), 4, rgba.data())))
+  if (!vs::WriteBytes(path, vs::EncodeCompactPng(pixelWidth(), pixelHeight(), rgba.data(), colours)))
     throw std::runtime_error("cannot write " + path);
 }
 
@@ -91,7 +91,7 @@ void Canvas::SaveJpeg(const std::string& path, int quality) const {
   constexpr std::uint8_t kFloor = 14;
   for (std::size_t i = 0, n = static_cast<std::size_t>(w) * h; i < n; ++i)
     for (int ch = 0; ch < 3; ++ch) rgb[i * 3 + ch] = std::max(kFloor, rgba[i * 4 + ch]);
-  if (!vs::WriteBytes(path, vs::EncodeJpeg(w, h, rgb.data(), quality)))
+  if (!vs::WriteBytes(path, vs::EncodeJpeg(w, h, rgb.data(), quality, vs::JpegHuffman::Fitted)))
     throw std::runtime_error("cannot write " + path);
 }
 
@@ -175,7 +175,7 @@ void SaveShadowMask(const std::string& path, int width, int height, double stren
     rgba[i * 4 + 2] = tint[2];
     rgba[i * 4 + 3] = static_cast<std::uint8_t>(std::lround(mask[i] * strength));
   }
-  if (!vs::WriteBytes(path, vs::EncodePng(width, height, 4, rgba.data())))
+  if (!vs::WriteBytes(path, vs::EncodeCompactPng(width, height, rgba.data(), vs::PngColours::Exact)))
     throw std::runtime_error("cannot write " + path);
 }
 

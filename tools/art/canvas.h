@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "compact_png.h"
+
 namespace art {
 
 struct Rgb {
@@ -46,7 +48,7 @@ class Canvas {
   // Straight RGBA, rows top to bottom.
   std::vector<std::uint8_t> Rgba() const;
   // Throws std::runtime_error when the file cannot be written.
-  void SavePng(const std::string& path) const;
+  void SavePng(const std::string& path, vs::PngColours colours = vs::PngColours::Exact) const;
   // Opaque copy for a JPEG. The game shows exact black as a hole in pictures
   // without alpha, so no channel triple may come near (0, 0, 0).
   void SaveJpeg(const std::string& path, int quality) const;

@@ -173,6 +173,8 @@ void MakeConsole(const Output& out) {
   }
   Rim(cr, -1);
   Rim(cr, +1);
+  // Below 92 the brass rims blur, and the double-size picture drifts from
+  // this one along them.
   c.SaveJpeg(out.Path("console.jpg"), 92);
 
   // Shadows reach out over the board and the menu strip; the part under the

@@ -96,7 +96,9 @@ void MakeFont(const Output& out) {
     cairo_restore(cr);
   }
   if (!clipped.empty()) throw std::runtime_error(clipped);
-  sheet.SavePng(out.Path("font.png"));
+  // A few hues in gradients: 256 colours with a faint dither keep it as it
+  // was, in well under half the bytes.
+  sheet.SavePng(out.Path("font.png"), vs::PngColours::Reduced);
   if (out.scale != 1) return;
 
   std::string dat;

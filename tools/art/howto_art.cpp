@@ -233,7 +233,9 @@ void MakeHowTo(const Output& out) {
     }
     y += kRowH;
   }
-  c.SavePng(out.Path("howto.png"));
+  // Not a palette: the panel's shades and the ten hues of its tokens leave
+  // 256 colours too few, and the grey token turns pink.
+  c.SavePng(out.Path("howto.png"), vs::PngColours::Close);
 }
 
 }  // namespace art

@@ -145,7 +145,9 @@ void MakeTokens(const Output& out) {
   for (int look = 0; look < 3; ++look)
     for (int d = 0; d < 10; ++d)
       DrawToken(sheet.cr(), d * kCell, look * kCell, kCell, d, static_cast<Look>(look));
-  sheet.SavePng(out.Path("token.png"));
+  // Not a palette: thirty cells in ten hues leave 256 colours too few, and
+  // the grey token's rim turns violet.
+  sheet.SavePng(out.Path("token.png"), vs::PngColours::Close);
 
   // Drawn at (token x - 12, token y - 11); light from the upper left.
   SaveShadow(out.Path("sh_token.png"), 96, 96, out.scale, 6, 0.62, [](cairo_t* cr) {

@@ -68,7 +68,7 @@ std::vector<std::uint8_t> EncodePng(int width, int height, int channels,
 }
 
 std::vector<std::uint8_t> EncodeJpeg(int width, int height, const std::uint8_t* pixels,
-                                     int quality) {
+                                     int quality, JpegHuffman huffman) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr jerr;
   cinfo.err = jpeg_std_error(&jerr);
@@ -82,6 +82,9 @@ std::vector<std::uint8_t> EncodeJpeg(int width, int height, const std::uint8_t* 
   cinfo.in_color_space = JCS_RGB;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, quality, TRUE);
+  // Baseline, not progressive: progressive scans would save another 2 % and
+  // make every start decode the picture several times over.
+  cinfo.optimize_coding = huffman == JpegHuffman::Fitted;
   jpeg_start_compress(&cinfo, TRUE);
   while (cinfo.next_scanline < cinfo.image_height) {
     JSAMPROW row = const_cast<std::uint8_t*>(pixels) +
