@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "board_fixture.h"
+#include "game/game_main.h"
 
 namespace vs {
 namespace {
@@ -405,6 +406,21 @@ TEST_F(BoardTest, EachDropUsesDistinctColumns) {
       EXPECT_GE(t.w, 0);
       EXPECT_LE(t.w, 9);
     }
+  }
+}
+
+// A move that clears nothing brings one new token at first, one more every
+// ten moves, and ten from the ninetieth move on, however long the game goes.
+TEST_F(BoardTest, AMoveThatClearsNothingBringsMoreTokensUpToTen) {
+  const std::pair<int, int> cases[] = {{1, 1},   {9, 1},   {10, 2},  {19, 2},  {20, 3},
+                                       {89, 9},  {90, 10}, {99, 10}, {100, 10}, {250, 10}};
+  for (const auto& [made, brought] : cases) {
+    ResetGlobals();
+    state = Moved;
+    moves = made;  // counting the move just made
+    UpdGame();
+    EXPECT_EQ(static_cast<int>(glist.Size()), brought) << made << " moves";
+    EXPECT_EQ(state, Settle) << made << " moves";
   }
 }
 

@@ -112,6 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
         FaceCase{"Hovered", 1, 1000, 0, 0, 1200, {{14, 1.0f}}},
         FaceCase{"HoverFadingOut", 0, 1000, 0, 0, 1100, {{4, 1.0f}, {14, 0.5f}}},
         FaceCase{"HoverGone", 0, 1000, 0, 0, 1200, {{4, 1.0f}}},
+        // Away from the midpoint, where fading in and fading out differ.
+        FaceCase{"HoverQuarterIn", 1, 1000, 0, 0, 1050, {{4, 1.0f}, {14, 0.25f}}},
+        FaceCase{"HoverThreeQuartersIn", 1, 1000, 0, 0, 1150, {{4, 1.0f}, {14, 0.75f}}},
+        FaceCase{"HoverQuarterOut", 0, 1000, 0, 0, 1050, {{4, 1.0f}, {14, 0.75f}}},
+        FaceCase{"HoverThreeQuartersOut", 0, 1000, 0, 0, 1150, {{4, 1.0f}, {14, 0.25f}}},
         FaceCase{"MarkedWhileHovered", 1, 1400, 1, 1000, 1500, {{4, 1.0f}, {24, 0.5f}}},
         FaceCase{"MarkedJustNow", 0, 0, 1, 1000, 1000, {{4, 1.0f}, {24, 0.0f}}},
         FaceCase{"MarkFadeOver", 1, 500, 1, 1000, 2000, {{14, 1.0f}}}),

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "game_fixture.h"
@@ -92,6 +93,55 @@ TEST_F(DamageTest, AFallingColumnIsOneTallRectangle) {
   const auto& rects = Update({Background(), At(96, 10), At(96, 74), At(96, 138)});
   ASSERT_EQ(rects.size(), 1u);
   EXPECT_TRUE(Covers(rects, Box{95, 0, 161, 203}));
+}
+
+// Which tiles change, drawn as rows of 'x' (changed) and '.', and the boxes
+// that come of them, in tiles: a run lengthens the box above it only when
+// both its ends match, in the very next row. Compared box by box, since
+// boxes that merely cover the same pixels cost the page more clips.
+TEST_F(DamageTest, RunsInConsecutiveRowsWithTheSameEndsMergeIntoTallBoxes) {
+  using Tiles = std::array<int, 4>;  // x0, y0, x1, y1
+  struct Case {
+    const char* what;
+    int top;  // the tile row of the first line
+    std::vector<std::string> changed;
+    std::vector<Tiles> boxes;
+  } cases[] = {
+      {"two columns apart", 0, {"x.x", "x.x", "x.x"}, {{0, 0, 1, 3}, {2, 0, 3, 3}}},
+      {"columns of different heights", 2, {"x..x", "x..x", "...x"}, {{0, 2, 1, 4}, {3, 2, 4, 5}}},
+      {"the right one starts first", 0, {"...x", "x..x", "x...", "x..."},
+       {{3, 0, 4, 2}, {0, 1, 1, 4}}},
+      {"a row's gap on the left only", 0, {"x.x", "..x", "x.x"},
+       {{0, 0, 1, 1}, {2, 0, 3, 3}, {0, 2, 1, 3}}},
+      {"a run that widens", 5, {"xx", "xx", "xxx"}, {{0, 5, 2, 7}, {0, 7, 3, 8}}},
+      {"a run that narrows", 5, {"xxx", "xx", "xx"}, {{0, 5, 3, 6}, {0, 6, 2, 8}}},
+      {"at the foot of the screen", Damage::kRows - 2, {"..xx", "..xx"},
+       {{2, Damage::kRows - 2, 4, Damage::kRows}}},
+      {"the full width", 10, {std::string(Damage::kCols, 'x'), std::string(Damage::kCols, 'x')},
+       {{0, 10, Damage::kCols, 12}}},
+  };
+  const Image dot = Sprite(8, 8, false);
+  for (const Case& c : cases) {
+    damage.Invalidate();
+    Update({Background()});
+    list.Clear();
+    list.Add(Background());
+    for (std::size_t r = 0; r < c.changed.size(); ++r)
+      for (std::size_t col = 0; col < c.changed[r].size(); ++col)
+        if (c.changed[r][col] == 'x')
+          list.Add(DrawCmd{&dot, 0, static_cast<float>(col * Damage::kTile + 10),
+                           static_cast<float>((c.top + static_cast<int>(r)) * Damage::kTile + 10), 1,
+                           0, BlendMode::Alpha});
+    damage.Update(list);
+    std::vector<Tiles> got;
+    for (const Box& b : damage.Rects())
+      got.push_back({b.x0 / Damage::kTile, b.y0 / Damage::kTile, b.x1 / Damage::kTile,
+                     b.y1 / Damage::kTile});
+    std::vector<Tiles> want = c.boxes;
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want) << c.what;
+  }
 }
 
 // Small draws appearing each in a tile of its own, every other tile apart:

@@ -1,4 +1,5 @@
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "fixtures.h"
@@ -31,11 +32,22 @@ TEST(Decode, RgbaPngKeepsItsOwnAlphaEvenOnBlack) {
 }
 
 TEST(Decode, RgbPngLosesExactBlackOnly) {
-  const Bytes px = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
-  Picture p = Load(EncodePng(4, 1, 3, px.data()));
+  const Bytes px = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+  Picture p = Load(EncodePng(5, 1, 3, px.data()));
   EXPECT_FALSE(p.hasAlpha);
   EXPECT_EQ(At(p, 0)[3], 0);
   for (int i = 1; i < 4; ++i) EXPECT_EQ(At(p, i)[3], 255) << "pixel " << i;
+  EXPECT_EQ(At(p, 4)[3], 0) << "the last pixel";
+}
+
+// Every pixel of a black picture without alpha, the first and the last
+// included, whatever its size.
+TEST(Decode, AllBlackWithoutAlphaIsWhollyTransparent) {
+  for (const auto& [w, h] : {std::pair{1, 1}, std::pair{3, 1}, std::pair{1, 3}, std::pair{7, 5}}) {
+    const Bytes px(static_cast<std::size_t>(w * h * 3), 0);
+    Picture p = Load(EncodePng(w, h, 3, px.data()));
+    for (int i = 0; i < w * h; ++i) ASSERT_EQ(At(p, i)[3], 0) << w << " x " << h << ", pixel " << i;
+  }
 }
 
 TEST(Decode, JpegLosesExactBlackOnly) {

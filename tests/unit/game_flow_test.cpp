@@ -6,6 +6,7 @@
 
 #include "board/board.h"
 #include "game_fixture.h"
+#include "render/font.h"
 #include "render/tdrop.h"
 
 namespace vs {
@@ -102,6 +103,23 @@ TEST_F(GameFlow, NewGameTimeline) {
   RunUntilPlay();
   EXPECT_EQ(state, Play);
   EXPECT_EQ(CheckGrid(), "");
+}
+
+// A game can end on a chain (dropped tokens form a set whose clearing makes
+// others fall, and a column is full after). The next game's score display
+// slides in showing the factor and the bonus alone.
+TEST_F(GameFlow, ANewGamesScoreDisplayShowsNoChainFromTheLastGame) {
+  const std::int64_t T = StartToMenu();
+  chain = 3;
+  ClickAt(T, 200, 520);
+  ASSERT_EQ(state, Settle);
+  RunTo(T + 3100);  // the display in place, the fill still falling
+  ASSERT_EQ(hud->x, 768.0f);
+  ASSERT_EQ(state, Settle);
+  int terms = 0;  // the glyphs of the display's factor-and-bonus line
+  for (const DrawCmd& c : plat.lastFrame)
+    terms += c.image == font->img.get() && c.y == static_cast<float>(256 - font->oy) && c.x >= 768;
+  EXPECT_EQ(terms, 4) << "more than \"×1\" and \"+0\"";
 }
 
 // Only the tokens placed before it are in the grid when a token is rolled,

@@ -170,6 +170,37 @@ Bytes ProgressiveJpeg(int w, int h, bool scanPerCoefficient) {
   return out;
 }
 
+Bytes WriteJpeg(const JpegRecipe& recipe) {
+  Bytes px(static_cast<std::size_t>(recipe.w) * recipe.h * recipe.components);
+  std::uint32_t s = 777;
+  for (auto& b : px) b = static_cast<std::uint8_t>((s = s * 1103515245u + 12345u) >> 24);
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr jerr;
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_compress(&cinfo);
+  unsigned char* buf = nullptr;
+  unsigned long len = 0;
+  jpeg_mem_dest(&cinfo, &buf, &len);
+  cinfo.image_width = static_cast<JDIMENSION>(recipe.w);
+  cinfo.image_height = static_cast<JDIMENSION>(recipe.h);
+  cinfo.input_components = recipe.components;
+  cinfo.in_color_space = recipe.components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 85, TRUE);
+  cinfo.restart_interval = static_cast<unsigned>(recipe.restartInterval);
+  jpeg_start_compress(&cinfo, TRUE);
+  const std::size_t stride = static_cast<std::size_t>(recipe.w) * recipe.components;
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW row = px.data() + cinfo.next_scanline * stride;
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  Bytes out(buf, buf + len);
+  jpeg_destroy_compress(&cinfo);
+  std::free(buf);
+  return out;
+}
+
 Bytes WithJpegSize(Bytes jpeg, int w, int h) {
   // Walks the marker segments after SOI to the frame header (FF C0 baseline
   // to FF C2 progressive): length, precision, then height and width.

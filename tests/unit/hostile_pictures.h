@@ -42,6 +42,15 @@ Bytes WritePng(const PngRecipe& recipe);
 // AC coefficient of every component comes in a scan of its own (190 scans)
 // instead of the usual ten.
 Bytes ProgressiveJpeg(int w, int h, bool scanPerCoefficient = false);
+// A baseline JPEG of noise, written with libjpeg: `components` 1 (grey) or 3
+// (colour), and with a restart marker every `restartInterval` MCUs (none
+// when 0).
+struct JpegRecipe {
+  int w, h;
+  int components;
+  int restartInterval;
+};
+Bytes WriteJpeg(const JpegRecipe& recipe);
 // The same data with its frame header declaring w x h.
 Bytes WithJpegSize(Bytes jpeg, int w, int h);
 

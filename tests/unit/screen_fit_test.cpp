@@ -32,6 +32,13 @@ TEST(FitWindow, GameSizeWhereItFitsLargestWholeFourThreeWhereNot) {
   }
 }
 
+// Less room than one step of 4 : 3, yet some: the smallest window of the
+// game's proportions, never one of no size at all.
+TEST(FitWindow, AnAreaSmallerThanFourByThreeStillGivesAWindow) {
+  for (const Extent room : {Extent{1, 1}, Extent{3, 2}, Extent{3, 768}, Extent{1024, 2}})
+    EXPECT_EQ(FitWindow(kGame, room), (Extent{4, 3})) << room.w << " x " << room.h;
+}
+
 TEST(ArtScaleFor, TwiceSizeArtFromOneAndAHalfPixelsAPointEachWay) {
   struct Case {
     Extent window, drawable;

@@ -19,6 +19,8 @@
 #include "image_write.h"
 #include "pictures/decoders.h"
 #include "pictures/image.h"
+#include "pictures/stb/jpeg_check.h"
+#include "pictures/stb/png_check.h"
 #include "stb_pictures.h"
 
 namespace vs {
@@ -89,6 +91,18 @@ void ExpectSameVerdict(const Bytes& bytes, const std::string& what) {
     EXPECT_TRUE(web.pic.rgba == desk.pic.rgba);
   else
     EXPECT_LE(MaxDifference(web.pic, desk.pic), kJpegTolerance);
+  // Where the page decodes the file itself, the program only checks it,
+  // inflating nothing: what the desktop decodes passes, with its alpha.
+  try {
+    if (IsPng(bytes)) {
+      const PngParts parts = CheckPng(bytes, "gfx/case.png", false);
+      EXPECT_EQ((parts.colour & 4) != 0 || parts.hasTrns, desk.pic.hasAlpha) << "the check alone";
+    } else {
+      CheckJpeg(bytes, "gfx/case.jpg");
+    }
+  } catch (const AssetError& e) {
+    ADD_FAILURE() << "the check alone refuses it: " << e.what();
+  }
 }
 
 TEST(StbDecode, GeneratedArtAsTheDesktopDecodesIt) {
@@ -275,6 +289,131 @@ TEST(StbDecode, DamagedPngsRefusedAsTheDesktopRefusesThem) {
   cases.push_back({"exact rows", RgbaPng(16, 16, DeflatedZeros(16 * 65))});
   cases.push_back({"not zlib", RgbaPng(16, 16, Bytes(100, 0x42))});
   for (const auto& [name, bytes] : cases) ExpectSameVerdict(bytes, name);
+}
+
+// A 9 x 5 palette picture whose PLTE and tRNS are replaced afterwards by
+// `palette` entries and `trns` entries (noise), whatever the depth allows.
+Bytes PalettePng(int depth, std::size_t palette, std::size_t trns, std::uint32_t seed) {
+  const std::size_t rowBytes = (9u * depth + 7) / 8;
+  const std::size_t indexed = std::min(palette, std::size_t{1} << depth);
+  PngRecipe r{9, 5, 3, depth, false, Noise(rowBytes * 5, seed), Noise(3 * indexed, seed + 1), {}};
+  if (depth == 8)  // indices within the palette
+    for (auto& v : r.rows) v = static_cast<std::uint8_t>(v % palette);
+  std::vector<Chunk> c = Chunks(WritePng(r));
+  c[Find(c, "PLTE")].data = Noise(3 * palette, seed + 2);
+  if (trns > 0) c.insert(c.begin() + static_cast<long>(Find(c, "IDAT")), Chunk{"tRNS", Noise(trns, seed + 3)});
+  return Join(c);
+}
+
+TEST(StbDecode, PaletteTransparencyAsTheDesktopTakesIt) {
+  struct Case {
+    std::string what;
+    Bytes png;
+    bool alpha;  // whether the transparency is kept
+  };
+  std::vector<Case> cases;
+  std::uint32_t seed = 40;
+  for (int depth : {1, 2, 4, 8}) {
+    const std::size_t all = std::size_t{1} << depth;
+    const std::string d = "depth " + std::to_string(depth);
+    seed += 4;
+    cases.push_back({d + ": a transparency entry for every colour", PalettePng(depth, all, all, seed), true});
+    if (depth == 8) continue;
+    // libpng cuts the palette to what the depth can index, then drops a
+    // transparency chunk longer than that.
+    cases.push_back({d + ": a long palette, as many entries as it can index",
+                     PalettePng(depth, 256, all, seed), true});
+    cases.push_back({d + ": a long palette and one entry too many",
+                     PalettePng(depth, 256, all + 1, seed), false});
+    cases.push_back({d + ": a long palette and as long a transparency",
+                     PalettePng(depth, 256, 256, seed), false});
+  }
+  cases.push_back({"a short palette, all of it transparent", PalettePng(8, 5, 5, 7), true});
+  for (const Case& c : cases) {
+    EXPECT_EQ(Try(DecodePicture, c.png).pic.hasAlpha, c.alpha) << c.what << " on the desktop";
+    ExpectSameVerdict(c.png, c.what);
+  }
+}
+
+// The filtered bytes of each of the seven passes of an interlaced w x h
+// picture of `bytesPerPixel` (whole) bytes, empty passes left out.
+std::vector<std::size_t> PassBytes(int w, int h, int bytesPerPixel) {
+  static const int x0[7] = {0, 4, 0, 2, 0, 1, 0}, y0[7] = {0, 0, 4, 0, 2, 0, 1};
+  static const int dx[7] = {8, 8, 4, 4, 2, 2, 1}, dy[7] = {8, 8, 8, 4, 4, 2, 2};
+  std::vector<std::size_t> out;
+  for (int k = 0; k < 7; ++k) {
+    if (w <= x0[k] || h <= y0[k]) continue;
+    const int pw = (w - x0[k] + dx[k] - 1) / dx[k], ph = (h - y0[k] + dy[k] - 1) / dy[k];
+    out.push_back(static_cast<std::size_t>(ph) * (1 + static_cast<std::size_t>(pw) * bytesPerPixel));
+  }
+  return out;
+}
+
+TEST(StbDecode, NarrowInterlacedPngsAsTheDesktopDecodesThem) {
+  const Kind kinds[] = {{0, 8}, {3, 2}, {6, 8}};
+  std::uint32_t seed = 90;
+  for (const Kind k : kinds)
+    for (const std::uint32_t w : {1u, 2u, 4u})
+      for (const std::uint32_t h : {1u, 2u, 5u, 8u}) {
+        const int channels = k.colour == 6 ? 4 : 1;
+        const std::size_t rowBytes = (w * channels * k.depth + 7) / 8;
+        PngRecipe r{w, h, k.colour, k.depth, true, Noise(rowBytes * h, ++seed), {}, {}};
+        if (k.colour == 3) r.palette = Noise(3 * 4, ++seed);
+        ExpectSameVerdict(WritePng(r), "colour " + std::to_string(k.colour) + ", " +
+                                           std::to_string(w) + " x " + std::to_string(h));
+      }
+}
+
+// Image data in a whole zlib stream, checksum and all, that holds fewer
+// rows than the seven passes need: refused by both.
+TEST(StbDecode, InterlacedDataEndingCleanlyEarlyRefusedAsOnTheDesktop) {
+  for (const auto& [w, h] : {std::pair{8, 8}, std::pair{5, 5}, std::pair{16, 9}}) {
+    PngRecipe r{static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), 0, 8, true,
+                Noise(static_cast<std::size_t>(w * h), 3), {}, {}};
+    const std::vector<Chunk> parts = Chunks(WritePng(r));
+    const std::vector<std::size_t> passes = PassBytes(w, h, 1);
+    std::size_t all = 0;
+    for (std::size_t n : passes) all += n;
+    const std::size_t lastRow = 1 + static_cast<std::size_t>(w);  // pass 7 takes whole rows
+    const struct {
+      const char* where;
+      std::size_t bytes;
+      bool whole;
+    } ends[] = {
+        {"before the last pass", all - passes.back(), false},
+        {"a row into the last pass", all - passes.back() + lastRow, false},
+        {"a row short", all - lastRow, false},
+        {"with the last row", all, true},
+    };
+    for (const auto& e : ends) {
+      std::vector<Chunk> c = parts;
+      c[Find(c, "IDAT")].data = Deflated(Bytes(e.bytes, 0));
+      const std::string what = std::to_string(w) + " x " + std::to_string(h) + ", ending " + e.where;
+      EXPECT_EQ(Try(DecodePicture, Join(c)).decoded, e.whole) << what << " on the desktop";
+      ExpectSameVerdict(Join(c), what);
+    }
+  }
+}
+
+TEST(StbDecode, GreyAndRestartMarkedJpegsAsTheDesktopDecodesThem) {
+  const std::pair<const char*, JpegRecipe> cases[] = {
+      {"grey", {16, 16, 1, 0}},
+      {"grey, odd size", {33, 17, 1, 0}},
+      {"grey, restart markers", {40, 24, 1, 2}},
+      {"a restart marker every MCU", {48, 40, 3, 1}},
+      {"a restart marker every three MCUs", {50, 35, 3, 3}},
+  };
+  for (const auto& [name, recipe] : cases) {
+    const Bytes jpeg = WriteJpeg(recipe);
+    ExpectSameVerdict(jpeg, name);
+    if (recipe.restartInterval > 0) {
+      // A marker D0 to D7 inside the scan: the encoder wrote what was asked.
+      bool restart = false;
+      for (std::size_t i = 0; i + 1 < jpeg.size(); ++i)
+        restart = restart || (jpeg[i] == 0xFF && jpeg[i + 1] >= 0xD0 && jpeg[i + 1] <= 0xD7);
+      EXPECT_TRUE(restart) << name;
+    }
+  }
 }
 
 TEST(StbDecode, DamagedJpegsRefusedAsTheDesktopRefusesThem) {
