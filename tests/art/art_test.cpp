@@ -85,6 +85,19 @@ TEST(Art, EveryFileIsThere) {
   for (const std::string& f : AllFiles()) EXPECT_TRUE(fs::is_regular_file(kGfx / f)) << f;
 }
 
+TEST(Art, EachSetFitsItsDownload) {
+  // The browser fetches a whole set before the game starts: gfx/ on every
+  // screen, gfx/2x/ on high-density ones.
+  auto bytes = [](const fs::path& dir) {
+    std::uintmax_t sum = 0;
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.is_regular_file()) sum += e.file_size();
+    return sum;
+  };
+  EXPECT_LE(bytes(kGfx), 400u * 1024);
+  EXPECT_LE(bytes(kGfx / "2x"), 12u * 1024 * 1024 / 10);
+}
+
 TEST(Art, TokenSheetHoldsThirtyCellsInThreeDistinctLooks) {
   const vs::Picture p = Load("token.png");
   ASSERT_TRUE(p.hasAlpha);
@@ -143,12 +156,16 @@ TEST(Art, TheGamesLoadersAcceptEveryPicture) {
 // ---------------------------------------------------------------- JPEGs
 
 TEST(Art, JpegsDecodeWithoutExactBlack) {
+  // Not even close to it: JPEG decoders round differently (libjpeg, stb_image
+  // and the browser's own by up to 3), and any of them finding exact black
+  // would punch a hole.
+  constexpr int kDecodersDisagree = 3;
   for (const char* name : {"background.jpg", "console.jpg", "2x/background.jpg", "2x/console.jpg"}) {
     const vs::Picture p = Load(name);
-    std::size_t black = 0;
+    int darkest = 255;
     for (std::size_t i = 0; i < p.rgba.size(); i += 4)
-      black += p.rgba[i] == 0 && p.rgba[i + 1] == 0 && p.rgba[i + 2] == 0;
-    EXPECT_EQ(black, 0u) << name << " would show holes";
+      darkest = std::min<int>(darkest, std::max({p.rgba[i], p.rgba[i + 1], p.rgba[i + 2]}));
+    EXPECT_GT(darkest, kDecodersDisagree) << name << " would show holes";
   }
 }
 
