@@ -15,7 +15,7 @@ import { parseArgs, promisify } from 'node:util';
 import { fileURLToPath } from 'node:url';
 
 import { chromiumPath } from '../../tests/browser/lib/browser.mjs';
-import { serveWeb } from './serve_web.mjs';
+import { serveWeb } from '../../tests/browser/lib/serve_web.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const { values: opt } = parseArgs({

@@ -1,12 +1,12 @@
 // scripts/serve-web.py, the server `make web-run` uses, started on a free
-// port of 127.0.0.1 for a benchmark: what a player's browser is sent (gzip
-// where the build packed a file) is what is measured.
+// port of 127.0.0.1 for a check or a benchmark, which then sees what a
+// player's browser is sent: gzip where the build packed a file.
 import { spawn } from 'node:child_process';
 import path from 'node:path';
 import readline from 'node:readline';
 import { fileURLToPath } from 'node:url';
 
-const SCRIPT = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../scripts/serve-web.py');
+const SCRIPT = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../../scripts/serve-web.py');
 
 export async function serveWeb(dir) {
   const child = spawn('python3', [SCRIPT, '--port', '0', path.resolve(dir)], {
