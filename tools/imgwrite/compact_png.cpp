@@ -1,10 +1,8 @@
 #include "compact_png.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <stdexcept>
-#include <string>
 
 #include <libdeflate.h>
 
@@ -40,6 +38,13 @@ struct Coding {
   int tolerance;
 };
 
+// The multiple of 2 * tolerance + 1 nearest `d`: never more than the
+// tolerance away.
+int Rounded(int d, int tolerance) {
+  const int step = 2 * tolerance + 1;
+  return (d >= 0 ? (d + tolerance) / step : -((tolerance - d) / step)) * step;
+}
+
 // Filters `row` against the rows as the decoder will have them (`above`,
 // and the row's own samples to the left as written), into `out`, and leaves
 // the samples the decoder will get in `decoded`. With a tolerance each
@@ -48,7 +53,6 @@ struct Coding {
 // a clear pixel, stay exact.
 void FilterRow(const std::uint8_t* row, const std::uint8_t* above, std::size_t n, Coding c,
                Filter f, std::uint8_t* out, std::uint8_t* decoded) {
-  const int step = 2 * c.tolerance + 1;
   for (std::size_t i = 0; i < n; ++i) {
     const int left = i >= static_cast<std::size_t>(c.bpp) ? decoded[i - c.bpp] : 0;
     const int up = above ? above[i] : 0;
@@ -57,7 +61,7 @@ void FilterRow(const std::uint8_t* row, const std::uint8_t* above, std::size_t n
     const std::size_t pixel = i - i % c.bpp;
     // (A tolerance comes only with RGBA.)
     const bool exact = c.tolerance == 0 || i % 4 == 3 || row[pixel + 3] == 0;
-    int d = exact ? want : (want >= 0 ? (want + c.tolerance) / step : -((c.tolerance - want) / step)) * step;
+    int d = exact ? want : Rounded(want, c.tolerance);
     if (base + d < 0 || base + d > 255) d = want;
     out[i] = static_cast<std::uint8_t>(d);
     decoded[i] = static_cast<std::uint8_t>(base + d);
