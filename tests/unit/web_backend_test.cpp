@@ -124,7 +124,6 @@ TEST_F(WebBackend, FramesChangingRideAnimationFramesASettledScreenATimer) {
   EXPECT_GT(Page().frames.size(), drawn);
 }
 
-TEST_F(WebBackend, EscapeEndsTheLoopAndThePageSaysSo) {
 // A tap a few milliseconds after a settled step, with the frame timer's
 // next tick still well off: the page's next animation frame takes it, and
 // the loop goes on at that tick, never after the idle timer.
@@ -152,6 +151,7 @@ TEST_F(WebBackend, InputOnASettledScreenIsTakenOnTheNextAnimationFrame) {
 }
 
   next = loop.Start();
+TEST_F(WebBackend, EscapeEndsTheLoopAndThePageSaysSo) {
   RunUntil(2000);
   web.Shared().escapePressed = 1;  // pressed and released between two frames
   EXPECT_EQ(RunUntil(3000), WebLoop::kEnded);
