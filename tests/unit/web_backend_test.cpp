@@ -150,8 +150,8 @@ TEST_F(WebBackend, InputOnASettledScreenIsTakenOnTheNextAnimationFrame) {
   EXPECT_EQ(next, toTick - 3);                // and the next frame comes at the tick
 }
 
-  next = loop.Start();
 TEST_F(WebBackend, EscapeEndsTheLoopAndThePageSaysSo) {
+  next = loop.Start();
   RunUntil(2000);
   web.Shared().escapePressed = 1;  // pressed and released between two frames
   EXPECT_EQ(RunUntil(3000), WebLoop::kEnded);
