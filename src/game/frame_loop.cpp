@@ -46,7 +46,10 @@ std::optional<int> StartGame() {
   try {
     Startup();
   } catch (const AssetError& e) {
-    Plat().ShowError(e.what());
+    if (e.file.empty())
+      Plat().ShowError(e.what());
+    else
+      Plat().ShowFileError(e.file, e.what());
     return 1;
   } catch (const ExitRequest& e) {
     return e.status;

@@ -39,7 +39,7 @@ Picture FromHost(Picture checked, const Platform::HostPicture& host, const std::
 }  // namespace
 
 void FailPicture(const std::string& name, const std::string& why) {
-  throw AssetError("cannot use picture " + name + ": " + why);
+  throw AssetError("cannot use picture " + name + ": " + why, name);
 }
 
 bool WithinLimits(long w, long h) {

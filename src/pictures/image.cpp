@@ -26,7 +26,7 @@ Image::Rect Image::FrameRect(int frame) const {
 }
 
 CellFitError::CellFitError(const std::string& path, const std::string& why)
-    : AssetError("cannot use picture " + path + ": " + why), detail(why) {}
+    : AssetError("cannot use picture " + path + ": " + why, path), detail(why) {}
 
 namespace {
 
@@ -46,7 +46,7 @@ struct ReadResult {
 
 ReadResult ReadPicture(const std::string& path) {
   auto bytes = Plat().ReadFile(path);
-  if (!bytes) throw AssetError("cannot use picture " + path + ": " + Plat().ReadError());
+  if (!bytes) throw AssetError("cannot use picture " + path + ": " + Plat().ReadError(), path);
   ReadResult r;
   const auto size = DeferredDecoding::Active() ? PeekPictureSize(*bytes) : std::nullopt;
   if (size && WithinLimits(size->width, size->height)) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vs {
@@ -13,6 +14,9 @@ namespace vs {
 // A picture that is missing or cannot be used. The message names the file.
 struct AssetError : std::runtime_error {
   using std::runtime_error::runtime_error;
+  AssetError(const std::string& message, std::string path)
+      : std::runtime_error(message), file(std::move(path)) {}
+  std::string file;  // the game's file it lies with, when it lies with one
 };
 
 // A picture that is fine in itself but cannot be cut into the cells asked

@@ -110,6 +110,12 @@ class Platform {
   // --- process ----------------------------------------------------------------
   // Reports a fatal start-up problem to the player.
   virtual void ShowError(const std::string& message) = 0;
+  // The same for a file of the game's own that it could not use, which
+  // `message` names too: a back end may say it in the player's language.
+  virtual void ShowFileError(const std::string& file, const std::string& message) {
+    (void)file;
+    ShowError(message);
+  }
   // One line on standard error, nothing on screen: for problems the game
   // lives with, such as a best score that could not be saved.
   virtual void Warn(const std::string& message);

@@ -34,7 +34,8 @@ TFont& TFont::G(const std::string& base) {
   const std::string datPath = base + ".dat";
   const std::string pngPath = base + ".png";
   auto bytes = Plat().ReadFile(datPath);
-  if (!bytes) throw AssetError("cannot use font metrics " + datPath + ": " + Plat().ReadError());
+  if (!bytes)
+    throw AssetError("cannot use font metrics " + datPath + ": " + Plat().ReadError(), datPath);
   const std::vector<std::int32_t> numbers = ParseFontMetrics(*bytes);
 
   // Work on copies, so a font that fails to load is left untouched.
@@ -50,7 +51,9 @@ TFont& TFont::G(const std::string& base) {
   }
   if (cs <= 0)
     throw AssetError("cannot use font metrics " + datPath + ": no cell size (" +
-                     std::to_string(numbers.size()) + " numbers read, the cell size is the 257th)");
+                         std::to_string(numbers.size()) +
+                         " numbers read, the cell size is the 257th)",
+                     datPath);
 
   std::unique_ptr<Image> cells;
   try {
@@ -58,7 +61,8 @@ TFont& TFont::G(const std::string& base) {
   } catch (const CellFitError& e) {
     // The picture decoded; the cell size it is cut by comes from the metrics.
     throw AssetError("cannot use font metrics " + datPath + ": cell size " + std::to_string(cs) +
-                     " does not fit " + pngPath + " (" + e.detail + ")");
+                         " does not fit " + pngPath + " (" + e.detail + ")",
+                     datPath);
   }
   img = std::move(cells);
   widths = w;

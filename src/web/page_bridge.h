@@ -20,6 +20,7 @@ struct PageInput {
   std::int32_t presented = 0;         // ... and of them drawn
   std::int32_t paintWhole = 0;        // ?paint=whole: no painting by tiles (to compare)
   std::int32_t input = 0;             // any input since the loop last looked: not settled
+  std::int32_t seed = 0;              // tests only: deal from this, not the clock (0: the clock)
 };
 
 }  // namespace vs

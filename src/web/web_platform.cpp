@@ -1,6 +1,8 @@
 #include "web/web_platform.h"
 
 #include <chrono>
+#include <filesystem>
+#include <system_error>
 
 #include "pictures/image.h"
 #include "present/screen_fit.h"
@@ -77,7 +79,10 @@ bool WebPlatform::EscapeHeld() {
   return pressed || input_.escapeHeld != 0;
 }
 
+// Start-up seeds the game from this: a browser check that asked for a seed
+// plays the same game on every run.
 std::uint64_t WebPlatform::WallMillis() {
+  if (input_.seed != 0) return static_cast<std::uint32_t>(input_.seed);
   return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::system_clock::now().time_since_epoch()).count());
 }
@@ -105,6 +110,17 @@ bool WebPlatform::WriteFile(const std::string& path, const std::vector<std::uint
 }
 
 void WebPlatform::ShowError(const std::string& message) { vs_page_stop(0, message.c_str()); }
+
+// The page speaks German: it names the file and says only whether it is
+// missing or unusable; the details, in the desktop's English, go to the
+// console for whoever looks.
+void WebPlatform::ShowFileError(const std::string& file, const std::string& message) {
+  Warn(message);
+  std::error_code ignored;
+  const bool missing = !std::filesystem::exists(Locate(file), ignored);
+  const std::string text = "Die Datei " + file + (missing ? " fehlt." : " ist beschädigt.");
+  vs_page_stop(0, text.c_str());
+}
 
 void WebPlatform::Warn(const std::string& message) {
   vs_page_warn(("vessurin: " + message).c_str());

@@ -34,6 +34,7 @@ class WebPlatform : public Platform {
   bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
                  std::string* why) override;
   void ShowError(const std::string& message) override;
+  void ShowFileError(const std::string& file, const std::string& message) override;
   void Warn(const std::string& message) override;
   // Hands the status back to the page's loop, which stops and says so.
   [[noreturn]] void Exit(int status) override;

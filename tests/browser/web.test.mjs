@@ -123,25 +123,25 @@ describe('web page', { timeout: 240_000 }, () => {
       }
     });
 
-    // Moves on random tokens until a game is lost: about twenty moves that
-    // clear nothing fill a column. A lost game that scored nothing stores
-    // nothing; its OK button stands where the clicks land, and so does the
-    // menu's start button behind it, so the clicks go on into a new game.
-    test('a lost game stores its score, and the menu shows it', { timeout: 900_000 }, async () => {
-      const s = await open({ record: null });
+    // A known game: dealt from seed 106, the token in column 4 of the bottom
+    // row pressed over and over fills a column in nine moves (found with the
+    // headless game of tests/play). Presses while the board is busy are
+    // ignored, and every press is on the same token, so the page plays that
+    // game however fast it runs. The presses land below the game-over
+    // screen's OK button: nothing starts a new game.
+    test('a lost game stores its score, and the menu shows it', async () => {
+      const s = await open({ record: null, seed: 106 });
       try {
         await menu(s.page);
         await click(s.page, middle(START));
+        await waitSettled(s.page);
         let stored = null;
-        const end = Date.now() + 840_000;
-        while (stored === null && Date.now() < end) {
-          const c = 1 + Math.floor(Math.random() * 9);
-          const r = 5 + Math.floor(Math.random() * 6);
-          await click(s.page, middle(cell(c, r)));
-          await new Promise((res) => setTimeout(res, 250));
+        for (let presses = 0; stored === null && presses < 600; presses++) {
+          await click(s.page, middle(cell(4, 10)));
+          await new Promise((res) => setTimeout(res, 200));
           stored = await s.page.evaluate((k) => localStorage.getItem(k), RECORD_KEY);
         }
-        assert.notEqual(stored, null, 'no game ended with a score in 14 minutes of random moves');
+        assert.notEqual(stored, null, `no score stored after 600 presses: ${JSON.stringify(await hooks(s.page))}`);
         assert.equal(Buffer.from(stored, 'base64').length, 4, `the stored value ${stored} is not 4 bytes`);
         const score = decodeRecord(stored);
         assert.ok(score > 0, `stored score ${score}`);
@@ -219,15 +219,15 @@ describe('web page', { timeout: 240_000 }, () => {
     });
   }
 
-  test('a damaged gfx/token.png stops the page with a message naming it', async () => {
+  test('a damaged gfx/token.png stops the page with a German message naming it', async () => {
     const whole = fs.readFileSync(path.join(WEB_DIR, 'gfx/token.png'));
     const s = await open({ overrides: { '/gfx/token.png': whole.subarray(0, whole.length >> 1) } });
     try {
       await waitState(s.page, 'error');
       const shown = await s.page.$eval('#message', (m) => ({ text: m.innerText, visible: m.checkVisibility() }));
       assert.ok(shown.visible, '#message is hidden');
-      assert.match(shown.text, /gfx\/token\.png/);
-      assert.match((await hooks(s.page)).message, /gfx\/token\.png/);
+      assert.match(shown.text, /Das Spiel kann nicht starten\.\s+Die Datei gfx\/token\.png ist beschädigt\./);
+      assert.equal((await hooks(s.page)).message, 'Die Datei gfx/token.png ist beschädigt.');
     } finally {
       await s.close();
     }
@@ -244,7 +244,7 @@ describe('web page', { timeout: 240_000 }, () => {
     const s = await open({ overrides: { '/gfx/token.png': png } });
     try {
       await waitState(s.page, 'error');
-      assert.match((await hooks(s.page)).message, /^cannot use picture gfx\/token\.png: damaged PNG/);
+      assert.equal((await hooks(s.page)).message, 'Die Datei gfx/token.png ist beschädigt.');
     } finally {
       await s.close();
     }

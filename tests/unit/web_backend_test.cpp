@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "board/ttkn.h"
 #include "fake_page.h"
 #include "game/game_flow.h"
 #include "game/game_main.h"
@@ -173,12 +174,17 @@ TEST_F(WebBackend, TheQuitButtonEndsTheLoopOnceTheScreensHaveSlidAway) {
   EXPECT_EQ(Page().stops[0].first, 1);
 }
 
-TEST_F(WebBackend, AMissingPictureStopsStartUpWithTheDesktopsMessage) {
+// The page says it in German, naming the file; the desktop's English
+// message goes to the console.
+TEST_F(WebBackend, AMissingPictureStopsStartUpSayingSoInGerman) {
   dir.CopyGeneratedArt("token.png");
   EXPECT_EQ(loop.Start(), WebLoop::kEnded);
   ASSERT_EQ(Page().stops.size(), 1u);
   EXPECT_EQ(Page().stops[0].first, 0);
-  EXPECT_EQ(Page().stops[0].second, "cannot use picture gfx/token.png: No such file or directory");
+  EXPECT_EQ(Page().stops[0].second, "Die Datei gfx/token.png fehlt.");
+  EXPECT_EQ(Page().warnings,
+            std::vector<std::string>{
+                "vessurin: cannot use picture gfx/token.png: No such file or directory"});
   EXPECT_EQ(loop.Turn(), WebLoop::kEnded);
   EXPECT_TRUE(Page().frames.empty());
 }
@@ -238,14 +244,16 @@ TEST_F(PageDecoding, WhatThePageOrTheProgramRefusesStopsStartUpNamingIt) {
   struct Case {
     const char* what;
     std::function<void()> arrange;
-    std::string message;  // the start of it
+    std::string file;
+    std::string detail;  // the start of the desktop's message, on the console
   };
   const Case cases[] = {
       {"the page could not decode it",
-       [] { Page().decoded["gfx/token.png"] = std::nullopt; },
+       [] { Page().decoded["gfx/token.png"] = std::nullopt; }, "gfx/token.png",
        "cannot use picture gfx/token.png: damaged PNG (its image data cannot be decoded)"},
       {"the page decoded another size",
        [] { Page().decoded["gfx/console.jpg"] = std::pair<int, int>(512, 767); },
+       "gfx/console.jpg",
        "cannot use picture gfx/console.jpg: damaged (its header and its pixels disagree on its size)"},
       // A chunk's checksum is the program's to check, whatever the page made of it.
       {"the file is damaged where the page does not look",
@@ -254,7 +262,7 @@ TEST_F(PageDecoding, WhatThePageOrTheProgramRefusesStopsStartUpNamingIt) {
          f.seekp(29);  // IHDR's CRC
          f.put('\x55');
        },
-       "cannot use picture gfx/token.png: damaged PNG ("},
+       "gfx/token.png", "cannot use picture gfx/token.png: damaged PNG ("},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -267,7 +275,9 @@ TEST_F(PageDecoding, WhatThePageOrTheProgramRefusesStopsStartUpNamingIt) {
     WebLoop fresh{web};
     EXPECT_EQ(fresh.Start(), WebLoop::kEnded);
     ASSERT_EQ(Page().stops.size(), 1u);
-    EXPECT_EQ(Page().stops[0].second.rfind(c.message, 0), 0u) << Page().stops[0].second;
+    EXPECT_EQ(Page().stops[0].second, "Die Datei " + c.file + " ist beschädigt.");
+    ASSERT_EQ(Page().warnings.size(), 1u);
+    EXPECT_EQ(Page().warnings[0].rfind("vessurin: " + c.detail, 0), 0u) << Page().warnings[0];
     EXPECT_TRUE(Page().frames.empty());
   }
 }
@@ -364,6 +374,35 @@ TEST_F(WebBackend, TheBestScoreIsKeptInLocalStorage) {
 }
 
 // Three pictures of 64 x 64, drawn as the game would.
+// What a new game deals on a page that set `seed` before the program
+// started: the queue of next numbers, then the sixty digits of the board.
+std::vector<int> DealtOn(std::int32_t seed) {
+  ResetGlobals();
+  ResetPage();
+  TempDir dir;
+  dir.LinkGeneratedArt();
+  WebPlatform web;  // the back end's own seeding, not a test's clock
+  web.Shared().seed = seed;
+  InstallPlatform(&web);
+  WebLoop loop{web};
+  loop.Start();
+  StartNewGame();
+  std::vector<int> dealt(nextnums.begin(), nextnums.end());
+  for (int r = 5; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c) dealt.push_back(grid[c][r] ? grid[c][r]->w : -1);
+  InstallPlatform(nullptr);
+  ResetGlobals();
+  return dealt;
+}
+
+// The browser checks play a known game to its end from a seed of their own.
+TEST(WebSeed, APagesSeedDealsTheSameGameEveryTime) {
+  const std::vector<int> dealt = DealtOn(385);
+  ASSERT_EQ(dealt.size(), 65u);
+  EXPECT_EQ(DealtOn(385), dealt);
+  EXPECT_NE(DealtOn(386), dealt);
+}
+
 class TilePainting : public ::testing::Test {
  protected:
   TilePainting() : a(Solid(), 64, 64, 0, 1), b(Solid(), 64, 64, 0, 1), c(Solid(), 64, 64, 0, 1) {

@@ -80,8 +80,10 @@ export async function waitState(page, state, timeout = 60_000) {
 
 // Until no frame has been drawn for quietMs: the page draws nothing while
 // its picture does not change, so a still screen is a settled one.
+let settles = 0;
 export async function waitSettled(page, { quietMs = 1000, timeout = 60_000 } = {}) {
-  const key = `__settle${Math.random().toString(36).slice(2)}`;
+  // Its own note in the page: two waits at once must not share one.
+  const key = `__settle${++settles}`;
   try {
     await page.waitForFunction(
       (k, quiet) => {
