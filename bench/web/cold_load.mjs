@@ -55,7 +55,8 @@ function watchLoad() {
   const look = () => {
     const v = window.vessurin;
     if (v && v.presented >= 1) seen.firstFrame ??= performance.now();
-    if (v && v.artScale === 2) seen.art2x ??= performance.now();
+    // Drawn from the first frame on, the 2x art takes over with it.
+    if (v && v.artScale === 2 && seen.firstFrame !== undefined) seen.art2x ??= performance.now();
     requestAnimationFrame(look);
   };
   requestAnimationFrame(look);
