@@ -9,6 +9,7 @@
 #include "game/globals.h"
 #include "pictures/image.h"
 #include "platform/platform.h"
+#include "present/screen_fit.h"
 #include "render/font.h"
 #include "render/tdrop.h"
 #include "scene/panels.h"
@@ -55,7 +56,7 @@ void Startup() {
   CreateFurniture();
   // Every file is read and its header checked; the window maps while the
   // pixels are decoded, and the intro is timed from when they are ready.
-  Plat().OpenWindow("Vessurin", 1024, 768);
+  Plat().OpenWindow("Vessurin", kGameScreen.w, kGameScreen.h);
   decoding.Finish();
   now = static_cast<std::int32_t>(Plat().Millis());
   // Seeded from the wall clock: the game clock starts at 0 on every launch

@@ -1,6 +1,9 @@
 // The two picture decoders behind DecodePicture. Both throw AssetError naming
 // `name`, and both refuse a picture from its header, before any pixel memory
-// is taken, when it is larger than kMaxPixels or kMaxSide.
+// is taken, when it is larger than kMaxPixels or kMaxSide. Which code is
+// behind them in which build (libpng and libjpeg, stb_image, or only the
+// checks before the browser's own decoding), and why: the table in
+// docs/architecture.md; the top CMakeLists.txt chooses.
 #pragma once
 
 #include <cstdint>

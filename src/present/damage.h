@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/draw_list.h"
+#include "present/screen_fit.h"
 
 namespace vs {
 
@@ -27,8 +28,10 @@ Box DrawBounds(const DrawCmd& cmd);
 class Damage {
  public:
   static constexpr int kTile = 32;
-  static constexpr int kCols = 1024 / kTile;
-  static constexpr int kRows = 768 / kTile;
+  static constexpr int kCols = kGameScreen.w / kTile;
+  static constexpr int kRows = kGameScreen.h / kTile;
+  static_assert(kCols * kTile == kGameScreen.w && kRows * kTile == kGameScreen.h,
+                "the tiles cover the screen exactly");
   // Past this many rectangles one box around them all is cheaper to push.
   static constexpr std::size_t kMaxRects = 48;
 

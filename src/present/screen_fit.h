@@ -1,4 +1,4 @@
-// How the game's fixed 1024 x 768 screen meets the player's real one: the
+// How the game's fixed screen meets the player's real one: the
 // window's size on a small display, which art set suits the drawable, and
 // where a mouse position in the window lands in the game. Plain arithmetic,
 // so the SDL back end and the tests share it.
@@ -13,6 +13,10 @@ struct Extent {
   int h = 0;
   bool operator==(const Extent&) const = default;
 };
+
+// The game's screen, in the game's own pixels: what every back end scales
+// to its window or canvas, and what the page's scripts are built with.
+inline constexpr Extent kGameScreen{1024, 768};
 
 // The window's client size for a game of `game` points on a display whose
 // usable area, the window frame already taken off, is `room`. The game's own

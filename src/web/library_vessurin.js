@@ -1,7 +1,8 @@
 // The page's side of what the C++ code calls (page_bridge.h): drawing on
 // the canvas, the pictures it draws from, the end of the game, the console
 // and localStorage. The page itself (page.js) keeps the canvas, its size
-// and the input in `vsPage`.
+// and the input in `vsPage`; the game's size and a draw's layout come from
+// the program's headers, through `vsConstants` (page_constants.js).
 mergeInto(LibraryManager.library, {
   vs_page_art_scale: function () {
     return vsPage.artScale;
@@ -35,16 +36,16 @@ mergeInto(LibraryManager.library, {
     vsPage.pictures[id] = { bitmap: got.image, maskBlack: maskBlack !== 0 && !got.masked, canvas: null };
   },
 
-  // One frame's draws, 14 floats each (web_presenter.h), within the given
-  // game-pixel boxes, which are first cleared to black. The game's 1024 x 768
-  // are scaled to the canvas as the desktop scales them to its window.
+  // One frame's draws (PageDraw, page_bridge.h), within the given
+  // game-pixel boxes, which are first cleared to black. The game's screen
+  // is scaled to the canvas as the desktop scales it to its window.
   // Box by box, each clipped to its own rectangle of whole canvas pixels:
   // one clip made of several rectangles is no rectangle to Skia, which then
   // masks every pixel drawn, and that cost a third more than drawing each
   // box with the draws that reach into it, some of them twice.
   vs_page_draw: function (draws, count, rects, rectCount) {
     var canvas = vsPage.canvas, c = vsPage.ctx;
-    var sx = canvas.width / 1024, sy = canvas.height / 768;
+    var sx = canvas.width / vsConstants.gameW, sy = canvas.height / vsConstants.gameH;
     var r = HEAP32, b = rects >> 2;
     c.setTransform(1, 0, 0, 1, 0, 0);
     c.globalAlpha = 1;
@@ -73,15 +74,18 @@ mergeInto(LibraryManager.library, {
   // the clip keeps it in.
   $vsDrawWithin: function (draws, count, sx, sy, x0, y0, x1, y1) {
     var c = vsPage.ctx, f = HEAPF32, d = draws >> 2;
+    var at = vsConstants.draw, stride = vsConstants.floatsPerDraw;
     var alpha = 1, turned = false;
-    for (var n = 0; n < count; ++n, d += 14) {
-      var kept = vsPage.pictures[f[d]];
+    for (var n = 0; n < count; ++n, d += stride) {
+      var kept = vsPage.pictures[f[d + at.picture]];
       if (!kept) continue;
-      var a = f[d + 11], degrees = f[d + 12], solid = f[d + 13] !== 0;
-      var x = f[d + 5], y = f[d + 6], hx = f[d + 7], hy = f[d + 8], w = f[d + 9], h = f[d + 10];
+      var a = f[d + at.alpha], degrees = f[d + at.degrees], solid = f[d + at.solid] !== 0;
+      var x = f[d + at.x], y = f[d + at.y], hx = f[d + at.handleX], hy = f[d + at.handleY];
+      var w = f[d + at.w], h = f[d + at.h];
       var dx = (x - hx) * sx, dy = (y - hy) * sy, dw = w * sx, dh = h * sy;
       // Elsewhere, or wholly off the screen (furniture waiting to slide in).
       if (degrees === 0 && (dx - 1 >= x1 || dy - 1 >= y1 || dx + dw + 1 <= x0 || dy + dh + 1 <= y0)) continue;
+      var sX = f[d + at.srcX], sY = f[d + at.srcY], sW = f[d + at.srcW], sH = f[d + at.srcH];
       var picture = kept.canvas;
       if (!picture) {
         picture = kept.canvas = vsArt.drawable(kept);
@@ -96,7 +100,7 @@ mergeInto(LibraryManager.library, {
         c.setTransform(cos * sx, sin * sx, -sin * sy, cos * sy, x * sx, y * sy);
         turned = true;
         if (solid) c.fillRect(-hx, -hy, w, h);
-        c.drawImage(picture, f[d + 1], f[d + 2], f[d + 3], f[d + 4], -hx, -hy, w, h);
+        c.drawImage(picture, sX, sY, sW, sH, -hx, -hy, w, h);
         continue;
       }
       if (turned) {
@@ -105,7 +109,7 @@ mergeInto(LibraryManager.library, {
       }
       // Drawn solid, transparent pixels show black, as SDL copies them.
       if (solid) c.fillRect(dx, dy, dw, dh);
-      c.drawImage(picture, f[d + 1], f[d + 2], f[d + 3], f[d + 4], dx, dy, dw, dh);
+      c.drawImage(picture, sX, sY, sW, sH, dx, dy, dw, dh);
     }
   },
   vs_page_draw__deps: ['$vsDrawWithin'],

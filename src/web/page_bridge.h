@@ -1,9 +1,14 @@
 // What the C++ side of the browser build asks of its page, the JavaScript
 // in library_vessurin.js, and the memory the two share. Nothing in here is
 // a call into the game: the page calls back only through web_main.cpp.
+// The page's scripts know the two structs' layouts, the game's size and
+// the idle timer only from page_constants.js, which the build writes from
+// these headers (page_constants.cpp): change them here, nowhere else.
 #pragma once
 
 #include <cstdint>
+
+#include "present/screen_fit.h"
 
 namespace vs {
 
@@ -14,13 +19,25 @@ struct PageInput {
   std::int32_t clicks = 0;            // left presses and taps not yet taken
   std::int32_t escapeHeld = 0;
   std::int32_t escapePressed = 0;     // a press not yet taken
-  std::int32_t canvasW = 1024, canvasH = 768;  // the backing store
+  std::int32_t canvasW = kGameScreen.w, canvasH = kGameScreen.h;  // the backing store
   std::int32_t canvasLost = 0;        // resized or restored: repaint it all
   std::int32_t frames = 0;            // frames stepped, for the page's hooks
   std::int32_t presented = 0;         // ... and of them drawn
   std::int32_t paintWhole = 0;        // ?paint=whole: no painting by tiles (to compare)
   std::int32_t input = 0;             // any input since the loop last looked: not settled
   std::int32_t seed = 0;              // tests only: deal from this, not the clock (0: the clock)
+};
+
+// One draw as the page reads it: floats only, in this order.
+struct PageDraw {
+  float picture;                 // its id
+  float srcX, srcY, srcW, srcH;  // the cell, in the pixels handed over
+  float x, y;                    // the handle's place, in game pixels
+  float handleX, handleY;        // the handle's offset into the cell
+  float w, h;                    // the cell's size in game pixels
+  float alpha;                   // in 255ths, as SDL keeps it
+  float degrees;                 // turned about the handle
+  float solid;                   // 1: drawn solid, its transparent pixels black
 };
 
 }  // namespace vs
@@ -38,8 +55,8 @@ int vs_page_decoded(const char* name, int* width, int* height);
 // The page's decoding of `name` becomes its copy under `id`; `maskBlack`:
 // exact black shows transparent, as in any picture without alpha.
 void vs_page_keep_decoded(int id, const char* name, int maskBlack);
-// One frame: `count` draws of kFloatsPerDraw floats each (web_presenter.h),
-// drawn only within the `rects` game-pixel boxes (x0, y0, x1, y1 each),
+// One frame: `count` PageDraws of kFloatsPerDraw floats each, drawn only
+// within the `rects` game-pixel boxes (x0, y0, x1, y1 each),
 // after clearing them to black.
 void vs_page_draw(const float* draws, int count, const std::int32_t* rects, int rectCount);
 // kind 0: start-up failed with `text`; kind 1: the game has ended.

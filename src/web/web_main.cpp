@@ -17,7 +17,7 @@ extern "C" {
 // The art the page should fetch for a canvas of w x h pixels: the twice-size
 // pictures where it has at least 1.5 pixels per game pixel each way.
 EMSCRIPTEN_KEEPALIVE int vs_art_scale_for(int w, int h) {
-  return vs::ArtScaleFor(vs::Extent{1024, 768}, vs::Extent{w, h});
+  return vs::ArtScaleFor(vs::kGameScreen, vs::Extent{w, h});
 }
 
 // How the page should call again: -1 never (the game has ended), 0 on the

@@ -11,8 +11,6 @@ namespace vs {
 
 namespace {
 
-constexpr Extent kGame{1024, 768};
-
 // The best score and anything else the game saves, each under its own key.
 std::string StorageKey(const std::string& path) { return "vessurin/" + path; }
 
@@ -22,7 +20,8 @@ bool IsData(const std::string& path) { return path.rfind("gfx/", 0) == 0; }
 
 WebPlatform::WebPlatform() { vs_page_bind(&input_); }
 
-void WebPlatform::OpenWindow(const char*, int, int) {
+void WebPlatform::OpenWindow(const char*, int width, int height) {
+  game_ = Extent{width, height};
   artScale_ = vs_page_art_scale();
   presenter_ = std::make_unique<WebPresenter>(artScale_ > 1);
 }
@@ -53,14 +52,14 @@ void WebPlatform::Present(const DrawList& frame) {
   }
   // Painting by tiles needs a canvas pixel to lie within a game pixel of
   // its tile; on a canvas smaller than the game's screen it is painted whole.
-  const bool whole = input_.paintWhole || input_.canvasW < kGame.w || input_.canvasH < kGame.h;
+  const bool whole = input_.paintWhole || input_.canvasW < game_.w || input_.canvasH < game_.h;
   drew_ = presenter_->Present(frame, whole);
   input_.presented += drew_;
 }
 
 // The pixel-centre rule of the desktop's window, over the canvas's pixels.
 int WebPlatform::Game(int canvasPixel, bool horizontal) const {
-  const ScreenMap map(kGame, Extent{input_.canvasW, input_.canvasH});
+  const ScreenMap map(game_, Extent{input_.canvasW, input_.canvasH});
   return horizontal ? map.ToGameX(canvasPixel) : map.ToGameY(canvasPixel);
 }
 

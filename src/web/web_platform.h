@@ -7,6 +7,7 @@
 
 #include "platform/platform.h"
 #include "platform/program_clock.h"
+#include "present/screen_fit.h"
 #include "web/page_bridge.h"
 #include "web/web_presenter.h"
 
@@ -52,6 +53,7 @@ class WebPlatform : public Platform {
   ProgramClock clock_;
   PageInput input_;
   std::unique_ptr<WebPresenter> presenter_;
+  Extent game_ = kGameScreen;  // the window's size as the game opened it
   int artScale_ = 1;
   bool drew_ = false;
 };

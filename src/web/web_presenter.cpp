@@ -2,15 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "pictures/image.h"
 #include "web/page_bridge.h"
 
 namespace vs {
-
-namespace {
-constexpr int kGameW = 1024, kGameH = 768;
-}
 
 WebPresenter::WebPresenter(bool dense) : dense_(dense) {
   // Room for a busy frame up front, so steady-state frames never allocate.
@@ -47,12 +44,23 @@ void WebPresenter::Pack(const DrawCmd& c) {
   const Image::Rect r = img.FrameRect(c.frame);
   // SDL keeps alpha as a byte; so does this, for the same blend.
   const float a = std::round(std::clamp(c.alpha, 0.0f, 1.0f) * 255.0f) / 255.0f;
-  const float v[kFloatsPerDraw] = {
-      static_cast<float>(img.Id()), static_cast<float>(r.x * k), static_cast<float>(r.y * k),
-      static_cast<float>(r.w * k),  static_cast<float>(r.h * k), c.x, c.y,
-      static_cast<float>(img.HandleX()), static_cast<float>(img.HandleY()),
-      static_cast<float>(r.w), static_cast<float>(r.h), a, c.rotation,
-      c.blend == BlendMode::Solid ? 1.0f : 0.0f};
+  PageDraw d;
+  d.picture = static_cast<float>(img.Id());
+  d.srcX = static_cast<float>(r.x * k);
+  d.srcY = static_cast<float>(r.y * k);
+  d.srcW = static_cast<float>(r.w * k);
+  d.srcH = static_cast<float>(r.h * k);
+  d.x = c.x;
+  d.y = c.y;
+  d.handleX = static_cast<float>(img.HandleX());
+  d.handleY = static_cast<float>(img.HandleY());
+  d.w = static_cast<float>(r.w);
+  d.h = static_cast<float>(r.h);
+  d.alpha = a;
+  d.degrees = c.rotation;
+  d.solid = c.blend == BlendMode::Solid ? 1.0f : 0.0f;
+  float v[kFloatsPerDraw];
+  std::memcpy(v, &d, sizeof d);  // (this libc++ has no std::bit_cast)
   draws_.insert(draws_.end(), v, v + kFloatsPerDraw);
 }
 
@@ -62,7 +70,7 @@ bool WebPresenter::Present(const DrawList& frame, bool wholeCanvas) {
   draws_.clear();
   rects_.clear();
   if (wholeCanvas) {
-    rects_.insert(rects_.end(), {0, 0, kGameW, kGameH});
+    rects_.insert(rects_.end(), {0, 0, kGameScreen.w, kGameScreen.h});
     for (const DrawCmd& c : frame.Cmds()) Pack(c);
   } else {
     // A change that touches no tile (a draw wholly off screen) shows nothing.

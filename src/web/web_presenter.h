@@ -11,6 +11,7 @@
 #include "platform/draw_list.h"
 #include "platform/frame_gate.h"
 #include "present/damage.h"
+#include "web/page_bridge.h"
 
 namespace vs {
 
@@ -18,10 +19,9 @@ class Image;
 
 class WebPresenter {
  public:
-  // Per draw: picture id, source x, y, w, h (in the uploaded pixels),
-  // handle position x, y, handle offset x, y, cell w, h (game pixels),
-  // alpha, rotation (degrees), 1 when drawn solid.
-  static constexpr int kFloatsPerDraw = 14;
+  // A draw crosses to the page as a PageDraw (page_bridge.h).
+  static constexpr int kFloatsPerDraw = sizeof(PageDraw) / sizeof(float);
+  static_assert(kFloatsPerDraw * sizeof(float) == sizeof(PageDraw), "floats and nothing else");
 
   // dense: the page was handed the twice-size pixels where there are any.
   explicit WebPresenter(bool dense);
