@@ -41,10 +41,11 @@ WEB_SITE ?= build-web
 WEB_BUILD ?= build-web-cmake
 WEB_PORT ?= 8000
 
-.PHONY: run test build asan-build fuzz-build soak soak-games soak-kill soak-fuzz soak-idle soak-repeat package \
+.PHONY: run program test build asan-build fuzz-build soak soak-games soak-kill soak-fuzz soak-idle soak-repeat package \
   web-test web-bench deps tools tools-started clean art web web-run web-deps
 
-run: build
+# Only the game and its art: a first run does not wait for the tests to compile.
+run: program
 	$(BUILD)/vessurin
 
 # The sanitizer build runs the test programs; the real window, the package,
@@ -69,6 +70,11 @@ build: deps
 	$(call same_generator,$(BUILD))
 	$(CMAKE_CONFIGURE) -B $(BUILD) -DCMAKE_CXX_FLAGS="$(PREFIX_MAP)"
 	cmake --build $(BUILD) -j $(JOBS)
+
+program: deps
+	$(call same_generator,$(BUILD))
+	$(CMAKE_CONFIGURE) -B $(BUILD) -DCMAKE_CXX_FLAGS="$(PREFIX_MAP)"
+	cmake --build $(BUILD) -j $(JOBS) --target vessurin
 
 asan-build: deps
 	$(call same_generator,$(ASAN_BUILD))
