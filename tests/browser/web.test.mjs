@@ -13,7 +13,7 @@ import { before, describe, test } from 'node:test';
 import { launch } from './lib/browser.mjs';
 import {
   QUEUE, QUIT, RECORD, RECORD_KEY, START, background, canvasBox, cell, click, decodeRecord, encodeRecord, grab,
-  hooks, middle, tap, waitChanged, waitPixels, waitSettled, waitState,
+  grabEach, hooks, middle, tap, waitChanged, waitSettled, waitState,
 } from './lib/game.mjs';
 import { diff } from './lib/pixels.mjs';
 import { serve } from './lib/server.mjs';
@@ -26,19 +26,30 @@ const DRAWN = 12;
 const SAME = 6;
 
 const browser = sharedBrowser();
+const CONCURRENCY = Number(process.env.BROWSER_CHECKS_AT_ONCE ?? 4);
 const open = (options = {}) => openIn(options.browser ?? browser(), options);
 
-// A new game from the menu, by `press` (a click or a tap), until all sixty
-// cells of rows 5..10 hold tokens and the board is at rest.
+// A new game from the menu, by `press` (a click or a tap), until each of the
+// sixty cells of rows 5..10 has shown a token and the board is at rest with
+// all of them there.
 async function newGame(page, bg, press) {
   await press(page, middle(START));
   const cells = [];
   for (let r = 5; r <= 10; r++) for (let c = 0; c < 10; c++) cells.push(cell(c, r));
-  for (const g of cells) {
-    const empty = await bg.grab(g);
-    await waitPixels(page, g, (p) => diff(p, empty) > DRAWN, { what: `a token in the cell at ${g.x},${g.y}` });
+  const empty = await bg.grabEach(cells);
+  // Of `parts`, those that show the bare background now.
+  const bare = async (parts) => {
+    const shown = await grabEach(page, parts);
+    return parts.filter((g, i) => diff(shown[i], empty[cells.indexOf(g)]) <= DRAWN);
+  };
+  const places = (parts) => parts.map((g) => `${g.x},${g.y}`).join(' ');
+  const end = Date.now() + 60_000;
+  for (let waiting = cells; (waiting = await bare(waiting)).length; ) {
+    if (Date.now() > end) throw new Error(`no token came in the cells at ${places(waiting)}`);
+    await new Promise((r) => setTimeout(r, 150));
   }
   await waitSettled(page);
+  assert.equal(places(await bare(cells)), '', 'cells without a token on the settled board');
 }
 
 // One move by `press` on a token of the bottom row; the queue of next
@@ -49,7 +60,9 @@ async function moveShowsInQueue(page, press) {
   await waitChanged(page, QUEUE, queue, { min: SAME, what: 'a change of the queue of next numbers' });
 }
 
-describe('web page', { timeout: 240_000 }, () => {
+// Side by side, each in its own browser context: most of a check's time is
+// the game's own animations, which wait the same however many run.
+describe('web page', { timeout: 240_000, concurrency: CONCURRENCY }, () => {
   test('the menu falls into place and then draws nothing', async () => {
     const s = await open();
     try {
@@ -103,7 +116,7 @@ describe('web page', { timeout: 240_000 }, () => {
     }
   });
 
-  describe('best score', () => {
+  describe('best score', { concurrency: true }, () => {
     let noRecord;
     before(async () => {
       const s = await open({ record: null });

@@ -1,7 +1,7 @@
 // The game's screen as the tests see it: places in game pixels (1024x768),
 // mapped onto the page through the canvas's box, and waits on the page's hooks.
 import { BLANK } from './server.mjs';
-import { diff, shot } from './pixels.mjs';
+import { crop, diff, shot } from './pixels.mjs';
 
 export const W = 1024;
 export const H = 768;
@@ -50,6 +50,21 @@ function pageRect(box, g) {
 
 export async function grab(page, g) {
   return shot(page, pageRect(await canvasBox(page), g));
+}
+
+// Several parts at once, cut from one screenshot of the box around them:
+// one round trip to the browser instead of one each.
+export async function grabEach(page, parts, box) {
+  box ??= await canvasBox(page);
+  const rects = parts.map((g) => pageRect(box, g));
+  const x = Math.min(...rects.map((r) => r.x));
+  const y = Math.min(...rects.map((r) => r.y));
+  const width = Math.max(...rects.map((r) => r.x + r.width)) - x;
+  const height = Math.max(...rects.map((r) => r.y + r.height)) - y;
+  const whole = await shot(page, { x, y, width, height });
+  const k = whole.width / width;  // device pixels per CSS pixel
+  return rects.map((r) =>
+    crop(whole, Math.round((r.x - x) * k), Math.round((r.y - y) * k), Math.round(r.width * k), Math.round(r.height * k)));
 }
 
 export async function click(page, g) {
@@ -142,6 +157,7 @@ export async function background(context, server, page) {
     }, box, src);
     return {
       grab: (g) => shot(ref, pageRect(box, g)),
+      grabEach: (parts) => grabEach(ref, parts, box),
       close: () => ref.close(),
     };
   } catch (e) {

@@ -28,3 +28,13 @@ export function diff(a, b) {
   }
   return sum / ((a.data.length / 4) * 3);
 }
+
+// The part x, y, width x height (in the picture's pixels) of a picture.
+export function crop(png, x, y, width, height) {
+  const out = new PNG({ width, height });
+  for (let r = 0; r < height; r++) {
+    const from = ((y + r) * png.width + x) * 4;
+    png.data.copy(out.data, r * width * 4, from, from + width * 4);
+  }
+  return out;
+}
