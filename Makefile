@@ -42,7 +42,7 @@ WEB_BUILD ?= build-web-cmake
 WEB_PORT ?= 8000
 
 .PHONY: run program test build asan-build fuzz-build soak soak-games soak-kill soak-fuzz soak-idle soak-repeat package \
-  web-test web-bench deps tools tools-started clean art web web-run web-deps
+  web-test web-bench deps tools tools-started clean art web web-run web-deps normal-tests web-play-tests page-tests
 
 # Only the game and its art: a first run does not wait for the tests to compile.
 run: program
@@ -56,15 +56,28 @@ run: program
 NORMAL_TESTS = -j $$(($(JOBS) + 2)) -E '^play[.]bot_games_'
 # The browser build's tests: its headless play programs under Node, traced
 # against the desktop's frame by frame (its CTest), and the page itself in
-# headless Chromium (tests/browser/).
+# headless Chromium (tests/browser/). Those three groups run side by side
+# with the normal build's tests: all of them mostly wait, on windows or on
+# the game's animations, while the sanitizer build's bot games and the fuzz
+# runs keep both cores busy on their own. Each group's output is printed
+# whole once it has finished.
 test: tools-started build asan-build fuzz-build web
 	@./scripts/install-deps.sh --wait $(TOOLS_INSTALL)
-	cd $(BUILD) && ctest --output-on-failure $(NORMAL_TESTS)
+	$(MAKE) --no-print-directory -j 3 --output-sync=target normal-tests web-play-tests page-tests
 	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) \
 	  -E '^(window[.]|package[.]|bench[.]|art[.]no_leaks$$)'
 	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# make test's groups, on their own: each expects its build to be there.
+normal-tests:
+	cd $(BUILD) && ctest --output-on-failure $(NORMAL_TESTS)
+
+web-play-tests:
 	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS)
-	WEB_DIR=$(abspath $(WEB_SITE)) node --test tests/browser/
+
+# The test files side by side, each with its own Chromium.
+page-tests:
+	WEB_DIR=$(abspath $(WEB_SITE)) node --test --test-concurrency=3 tests/browser/
 
 build: deps
 	$(call same_generator,$(BUILD))
@@ -122,10 +135,12 @@ art: deps
 	$(CMAKE_CONFIGURE) -B $(BUILD) -DCMAKE_CXX_FLAGS="$(PREFIX_MAP)"
 	cmake --build $(BUILD) -j $(JOBS) --target gfx package_files
 
-# Emscripten's optimiser finds its JavaScript parser under NODE_PATH.
+# Emscripten's optimiser finds its JavaScript parser under NODE_PATH. em++
+# goes through ccache too: a fresh clone's browser build then only links.
 web: art web-deps
 	$(call same_generator,$(WEB_BUILD))
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
 	  -DVESSURIN_WEB_GFX=$(CURDIR)/$(BUILD)/gfx -DVESSURIN_WEB_ICONS=$(CURDIR)/$(BUILD)/packaging \
 	  -DVESSURIN_WEB_OUT=$(CURDIR)/$(WEB_SITE) -DVESSURIN_DESKTOP_BUILD=$(CURDIR)/$(BUILD)
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
@@ -148,7 +163,7 @@ package: build tools
 # Chromium: what a player sees and does on the page, by its pixels and its
 # window.vessurin hooks (tests/browser/).
 web-test: web tools
-	WEB_DIR=$(abspath $(WEB_SITE)) node --test tests/browser/
+	$(MAKE) --no-print-directory page-tests
 
 # The page's CPU, frame rate, start-up and sizes beside a bare page that draws
 # one full-size picture every frame (bench/web/); medians of $(RUNS) runs each.

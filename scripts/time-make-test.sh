@@ -47,14 +47,15 @@ fi
 shell="$top/timed-shell"
 cat >"$shell" <<'EOF'
 #!/usr/bin/env bash
-# Only make test's own lines; a make that CMake runs inside inherits SHELL.
-[ "${MAKELEVEL:-1}" -le 1 ] || exec /bin/bash "$@"
+# make test's own lines and those of the make it runs for its groups of
+# tests side by side; a make that something deeper runs inherits SHELL too.
+[ "${MAKELEVEL:-1}" -le 2 ] || exec /bin/bash "$@"
 start=$(date +%s.%N)
 status=0
 /bin/bash "$@" || status=$?
 end=$(date +%s.%N)
 cmd=$(printf '%s' "${@: -1}" | tr -s ' \t\n\\' ' ')
-printf '%s\t%s\t%s\t%s\n' "$start" "$end" "$status" "$cmd" >>"$TIMING_LOG"
+printf '%s\t%s\t%s\t%s\t%s\n' "$start" "$end" "$status" "$cmd" "${MAKELEVEL:-1}" >>"$TIMING_LOG"
 exit $status
 EOF
 chmod +x "$shell"
@@ -72,9 +73,12 @@ timed_make_test() {
   (cd "$clone" && make test SHELL="$shell" && times >"$top/$name.cpu") \
     >"$log" 2>&1 || status=$?
   t1=$(date +%s.%N)
-  awk -F'\t' '$2 - $1 >= 0.5 {
-      cmd = $4; if (length(cmd) > 78) cmd = substr(cmd, 1, 75) "...";
-      printf "  %7.1f s  %s%s\n", $2 - $1, cmd, ($3 != 0 ? "  [status " $3 "]" : "") }' "$TIMING_LOG"
+  # In the order they started; the lines run side by side inside another
+  # are indented under it.
+  sort -n "$TIMING_LOG" | awk -F'\t' '$2 - $1 >= 0.5 {
+      pad = ($5 > 1 ? "  " : ""); cmd = $4;
+      if (length(pad cmd) > 78) cmd = substr(cmd, 1, 75 - length(pad)) "...";
+      printf "  %7.1f s  %s%s%s\n", $2 - $1, pad, cmd, ($3 != 0 ? "  [status " $3 "]" : "") }'
   awk -v a="$t0" -v b="$t1" 'BEGIN { s = b - a; printf "  %7.1f s  total (%d min %02d s)\n", s, s / 60, s % 60 }'
   # The test tools install beside the builds: their time overlaps the lines above.
   local tools="$clone/build/tools-install"
