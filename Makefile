@@ -34,6 +34,13 @@ PREFIX_MAP = -ffile-prefix-map=$(CURDIR)/=
 # A folder made by an older Makefile with Unix Makefiles cannot switch to Ninja.
 same_generator = @! grep -qs '^CMAKE_GENERATOR:INTERNAL=Unix Makefiles' $(1)/CMakeCache.txt || \
   { echo "$(1)/ was made for make, not Ninja: starting it afresh"; rm -rf $(1); }
+# CMake's configure step $(2) for the folder $(1), unless the folder was last
+# configured by this very command: again it would take seconds to change
+# nothing, and the build step re-runs CMake by itself whenever a
+# CMakeLists.txt or a globbed folder changes.
+configure = @if [ -f $(1)/CMakeCache.txt ] && [ "$$(cat $(1)/configured-by 2>/dev/null)" = '$(strip $(2))' ]; \
+  then echo "$(1)/ is configured"; else echo '$(strip $(2))' && $(2) && echo '$(strip $(2))' >$(1)/configured-by; fi
+NORMAL_CONFIGURE = $(CMAKE_CONFIGURE) -B $(BUILD) -DCMAKE_CXX_FLAGS="$(PREFIX_MAP)"
 
 # The browser build: build-web/ is a static folder any web server can serve;
 # Emscripten's own build folder lies beside it.
@@ -81,17 +88,17 @@ page-tests:
 
 build: deps
 	$(call same_generator,$(BUILD))
-	$(CMAKE_CONFIGURE) -B $(BUILD) -DCMAKE_CXX_FLAGS="$(PREFIX_MAP)"
+	$(call configure,$(BUILD),$(NORMAL_CONFIGURE))
 	cmake --build $(BUILD) -j $(JOBS)
 
 program: deps
 	$(call same_generator,$(BUILD))
-	$(CMAKE_CONFIGURE) -B $(BUILD) -DCMAKE_CXX_FLAGS="$(PREFIX_MAP)"
+	$(call configure,$(BUILD),$(NORMAL_CONFIGURE))
 	cmake --build $(BUILD) -j $(JOBS) --target vessurin
 
 asan-build: deps
 	$(call same_generator,$(ASAN_BUILD))
-	$(CMAKE_CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_CXX_FLAGS="$(PREFIX_MAP)" -DVESSURIN_SANITIZE=ON
+	$(call configure,$(ASAN_BUILD),$(CMAKE_CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_CXX_FLAGS="$(PREFIX_MAP)" -DVESSURIN_SANITIZE=ON)
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests art_tests play_tests bot_games play_trace
 
 # Long runs under the sanitizers: $(SOAK_GAMES) bot games, with every rule
@@ -106,8 +113,8 @@ soak-games: asan-build
 # a third time, with clang.
 fuzz-build: build
 	$(call same_generator,$(FUZZ_BUILD))
-	$(CMAKE_CONFIGURE) -B $(FUZZ_BUILD) -DVESSURIN_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
-	  -DCMAKE_CXX_FLAGS="$(PREFIX_MAP)" -DVESSURIN_FUZZ_GFX=$(CURDIR)/$(BUILD)/gfx
+	$(call configure,$(FUZZ_BUILD),$(CMAKE_CONFIGURE) -B $(FUZZ_BUILD) -DVESSURIN_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_CXX_FLAGS="$(PREFIX_MAP)" -DVESSURIN_FUZZ_GFX=$(CURDIR)/$(BUILD)/gfx)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
 # The best score's file checked after $(SOAK_KILLS) kills in the middle of saving.
@@ -132,17 +139,17 @@ soak-fuzz: fuzz-build
 # serves: its generator draws with cairo, which is not compiled for the web.
 art: deps
 	$(call same_generator,$(BUILD))
-	$(CMAKE_CONFIGURE) -B $(BUILD) -DCMAKE_CXX_FLAGS="$(PREFIX_MAP)"
+	$(call configure,$(BUILD),$(NORMAL_CONFIGURE))
 	cmake --build $(BUILD) -j $(JOBS) --target gfx package_files
 
 # Emscripten's optimiser finds its JavaScript parser under NODE_PATH. em++
 # goes through ccache too: a fresh clone's browser build then only links.
 web: art web-deps
 	$(call same_generator,$(WEB_BUILD))
-	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
+	$(call configure,$(WEB_BUILD),NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
+	  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
 	  -DVESSURIN_WEB_GFX=$(CURDIR)/$(BUILD)/gfx -DVESSURIN_WEB_ICONS=$(CURDIR)/$(BUILD)/packaging \
-	  -DVESSURIN_WEB_OUT=$(CURDIR)/$(WEB_SITE) -DVESSURIN_DESKTOP_BUILD=$(CURDIR)/$(BUILD)
+	  -DVESSURIN_WEB_OUT=$(CURDIR)/$(WEB_SITE) -DVESSURIN_DESKTOP_BUILD=$(CURDIR)/$(BUILD))
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 
 web-deps:
