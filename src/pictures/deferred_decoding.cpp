@@ -50,6 +50,20 @@ void CheckDenseSize(const Image& img, const std::string& path, long w, long h) {
 
 }  // namespace
 
+// Read, checked and decoded in full before the image takes it, so that a
+// refused copy leaves the image drawing from what it had.
+void LoadDenseCopy(Image& img) {
+  const std::string path = DensePath(img.Source());
+  auto bytes = Plat().ReadFile(path);
+  if (!bytes) FailPicture(path, Plat().ReadError());
+  if (const auto size = PeekPictureSize(*bytes))
+    CheckDenseSize(img, img.Source(), size->width, size->height);
+  Picture dense = Decoded(*bytes, path);
+  CheckDenseSize(img, img.Source(), dense.width, dense.height);
+  img.dense_ = std::move(dense);
+  img.pixelScale_ = 2;
+}
+
 DeferredDecoding::DeferredDecoding() { active = this; }
 
 DeferredDecoding::~DeferredDecoding() {

@@ -63,6 +63,7 @@ ReadResult ReadPicture(const std::string& path) {
 std::unique_ptr<Image> Made(ReadResult& r, const std::string& path, int cellW, int cellH,
                             int first, int count) {
   auto img = std::make_unique<Image>(std::move(r.pic), cellW, cellH, first, count);
+  img->SetSource(path);
   if (r.deferred) DeferredDecoding::Active()->Add(*img, std::move(r.bytes), path);
   return img;
 }

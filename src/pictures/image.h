@@ -74,6 +74,10 @@ class Image {
   // 1x picture; a back end drawing from it doubles the source rectangles.
   const Picture& DensePixels() const { return dense_; }
   int PixelScale() const { return pixelScale_; }  // 2 once a dense copy came
+  // The file it was read from (gfx/token.png); its dense copy lies at
+  // DensePath(Source()).
+  const std::string& Source() const { return source_; }
+  void SetSource(const std::string& path) { source_ = path; }  // the loaders'
 
   void CentreHandle();
   // Where frame f lies in the picture; frames outside 0..Frames()-1 are not drawable.
@@ -85,6 +89,7 @@ class Image {
 
  private:
   friend class DeferredDecoding;
+  friend void LoadDenseCopy(Image& img);
 
   Picture pic_;
   Picture dense_;
@@ -92,6 +97,7 @@ class Image {
   int cellW_, cellH_, first_, count_;
   int handleX_ = 0, handleY_ = 0;
   int id_;
+  std::string source_;
 };
 
 // Start-up opens the window before it decodes the pictures, so the window
@@ -131,6 +137,14 @@ class DeferredDecoding {
 // Where the twice-size copy of a picture lies: gfx/2x/token.png for
 // gfx/token.png.
 std::string DensePath(const std::string& path);
+
+// The twice-size copy of a picture loaded without one, for a host that
+// fetches gfx/2x/ only once the game is running (a page on a slow network):
+// read, checked and decoded as start-up would have done it, the pixels
+// masked where the picture has no alpha. Throws AssetError naming the file
+// when it is missing, damaged or not twice the size; the image is unchanged
+// then.
+void LoadDenseCopy(Image& img);
 
 // Loaders read through the installed platform, decode, mask where the picture
 // has no alpha, and throw AssetError naming the file on any failure.

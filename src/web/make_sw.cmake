@@ -1,20 +1,55 @@
-# Writes OUT/sw.js from TEMPLATE (cmake -DOUT=... -DTEMPLATE=... -P this
-# file): the list of files the service worker keeps, every file in OUT but
-# itself, and a cache name from a hash of their contents, so that any change
-# to the build makes a new cache that replaces the old one.
+# Finishes the site (cmake -DOUT=... -DTEMPLATE=... -DPAGE=... -P this file):
+# once everything else is in OUT, gives the build an id from a hash of all of
+# it, and writes the two files that name it: index.html (from PAGE), which
+# asks for every other file under that id and tells the progress bar their
+# sizes, and the service worker sw.js (from TEMPLATE), which keeps this
+# build's files in a cache of that name.
 file(GLOB_RECURSE files RELATIVE ${OUT} ${OUT}/*)
-list(REMOVE_ITEM files sw.js)
+list(REMOVE_ITEM files sw.js index.html)
 # gzip's copies are the server's business: the browser unpacks what it fetches.
 list(FILTER files EXCLUDE REGEX "\\.gz$")
 list(SORT files)
+
 set(digests "")
-set(quoted "'./'")
+set(page_files "'index.html'")
+set(first_files "")
+set(dense_files "")
+set(sizes "")
+set(preloads "")
+# The scripts and the program first: the program is the longest wait.
+set(counted vessurin.wasm vessurin.js)
 foreach(f ${files})
   file(SHA256 ${OUT}/${f} d)
   string(APPEND digests "${f} ${d}\n")
-  string(APPEND quoted ", '${f}'")
+  if(f MATCHES "^gfx/2x/")
+    list(APPEND dense_files "'${f}'")
+  elseif(f MATCHES "^gfx/")
+    list(APPEND first_files "'${f}'")
+    list(APPEND counted ${f})
+  elseif(f MATCHES "^(load|art|vessurin)\\.(js|wasm)$")
+    list(APPEND first_files "'${f}'")
+  else()
+    string(APPEND page_files ", '${f}'")
+  endif()
 endforeach()
 string(SHA256 all "${digests}")
-string(SUBSTRING ${all} 0 16 BUILD_HASH)
-set(CACHED_FILES "[${quoted}]")
+string(SUBSTRING ${all} 0 16 BUILD_ID)
+
+set(counted_names "")
+foreach(f ${counted})
+  file(SIZE ${OUT}/${f} n)
+  list(APPEND sizes "\"${f}\": ${n}")
+  list(APPEND counted_names "\"${f}\"")
+  string(APPEND preloads "<link rel=\"preload\" href=\"${f}?b=${BUILD_ID}\" as=\"fetch\" crossorigin>\n")
+endforeach()
+list(JOIN sizes ", " sizes)
+list(JOIN counted_names ", " counted_names)
+string(STRIP "${preloads}" PRELOADS)
+set(SITE "{ \"build\": \"${BUILD_ID}\", \"first\": [${counted_names}], \"sizes\": { ${sizes} } }")
+list(JOIN first_files ", " first_files)
+list(JOIN dense_files ", " dense_files)
+set(PAGE_FILES "[${page_files}]")
+set(FIRST_FILES "[${first_files}]")
+set(DENSE_FILES "[${dense_files}]")
+configure_file(${PAGE} ${OUT}/index.html @ONLY)
 configure_file(${TEMPLATE} ${OUT}/sw.js @ONLY)

@@ -4,6 +4,7 @@
 
 #include "game/game_main.h"
 #include "game/globals.h"
+#include "pictures/image.h"
 #include "web/web_platform.h"
 
 namespace vs {
@@ -39,6 +40,7 @@ int WebLoop::Step() {
     platform_.Shared().input = 0;
     still_ = 0;
   }
+  if (platform_.Shared().denseArrived == 1 && !TakeDenseArt()) return kEnded;
   try {
     MakeFrame();
   } catch (const ExitRequest&) {
@@ -58,6 +60,20 @@ int WebLoop::Next() const {
 }
 
 bool WebLoop::Settled() const { return !platform_.Drew() && still_ >= kSettledAfterFrames; }
+
+// The twice-size art arrives while the game runs: a refused file stops the
+// game naming it, as it would have stopped start-up.
+bool WebLoop::TakeDenseArt() {
+  platform_.Shared().denseArrived = 2;
+  try {
+    platform_.SwitchToDenseArt();
+  } catch (const AssetError& e) {
+    platform_.ShowError(e.what());
+    ended_ = true;
+    return false;
+  }
+  return true;
+}
 
 int WebLoop::End() {
   ended_ = true;

@@ -39,6 +39,7 @@ class WebLoop {
   // Nothing drawn for kSettledAfterFrames frames in a row.
   bool Settled() const;
   int End();
+  bool TakeDenseArt();
 
   WebPlatform& platform_;
   bool ended_ = false;

@@ -24,12 +24,24 @@ void WebPlatform::OpenWindow(const char*, int width, int height) {
   game_ = Extent{width, height};
   artScale_ = vs_page_art_scale();
   presenter_ = std::make_unique<WebPresenter>(artScale_ > 1);
+  pictures_.clear();  // a new start-up hands its pictures over again
 }
 
 // The page's copy is the one drawn; the decoded pixels would only double
 // the memory the pictures take.
 void WebPlatform::Adopt(Image& img) {
+  pictures_.push_back(&img);
   if (presenter_ && presenter_->Upload(img)) img.DropPixels();
+}
+
+// The pictures live as long as the program: the classes load them once.
+void WebPlatform::SwitchToDenseArt() {
+  if (!presenter_ || artScale_ > 1) return;
+  for (Image* img : pictures_) LoadDenseCopy(*img);
+  artScale_ = 2;
+  presenter_->DrawDense();
+  for (Image* img : pictures_)
+    if (presenter_->Upload(*img)) img->DropPixels();
 }
 
 // The page decodes the art as it arrives, in the browser's own decoders and
@@ -55,6 +67,7 @@ void WebPlatform::Present(const DrawList& frame) {
   const bool whole = input_.paintWhole || input_.canvasW < game_.w || input_.canvasH < game_.h;
   drew_ = presenter_->Present(frame, whole);
   input_.presented += drew_;
+  if (drew_) input_.artScale = artScale_;
 }
 
 // The pixel-centre rule of the desktop's window, over the canvas's pixels.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/program_clock.h"
@@ -40,6 +41,11 @@ class WebPlatform : public Platform {
   // Hands the status back to the page's loop, which stops and says so.
   [[noreturn]] void Exit(int status) override;
 
+  // Draws from the twice-size art from the next frame on, once every
+  // picture's copy in gfx/2x/ has been read and checked; throws AssetError
+  // naming the first refused one, and then draws on as before.
+  void SwitchToDenseArt();
+
   // Whether the last Show() drew anything.
   bool Drew() const { return drew_; }
   PageInput& Shared() { return input_; }
@@ -54,6 +60,7 @@ class WebPlatform : public Platform {
   PageInput input_;
   std::unique_ptr<WebPresenter> presenter_;
   Extent game_ = kGameScreen;  // the window's size as the game opened it
+  std::vector<Image*> pictures_;  // every picture handed over, for the switch to dense art
   int artScale_ = 1;
   bool drew_ = false;
 };

@@ -30,6 +30,12 @@ bool WebPresenter::Upload(const Image& img) {
   return true;
 }
 
+void WebPresenter::DrawDense() {
+  dense_ = true;
+  uploaded_.assign(uploaded_.size(), false);
+  Invalidate();
+}
+
 void WebPresenter::Invalidate() {
   gate_.Invalidate();
   damage_.Invalidate();

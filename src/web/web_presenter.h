@@ -33,6 +33,9 @@ class WebPresenter {
   bool Present(const DrawList& frame, bool wholeCanvas);
   // The canvas lost what it showed: the next frame is painted whole.
   void Invalidate();
+  // From now on the twice-size pixels: every picture is handed over again,
+  // and the next frame painted whole.
+  void DrawDense();
 
  private:
   void Pack(const DrawCmd& c);

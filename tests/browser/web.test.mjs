@@ -208,9 +208,10 @@ describe('web page', { timeout: 240_000, concurrency: CONCURRENCY }, () => {
   });
 
   // A real device scale, as a screen gives it: puppeteer's emulated one
-  // leaves the canvas's device-pixel-content-box in CSS pixels. What the page
-  // itself asks for counts: a service worker may well store both sets of art
-  // for later, whatever the screen.
+  // leaves the canvas's device-pixel-content-box in CSS pixels. The game
+  // starts from the 1x art at any scale; a dense screen then fetches the 2x
+  // art and draws from it. Nothing else is fetched, by the page or by the
+  // service worker keeping its offline copy.
   for (const scale of [1, 2]) {
     test(`a device pixel ratio of ${scale} loads the ${scale}x art`, async () => {
       const dense = await launch({ args: [`--force-device-scale-factor=${scale}`, '--window-size=1024,768'] });
@@ -218,9 +219,10 @@ describe('web page', { timeout: 240_000, concurrency: CONCURRENCY }, () => {
       try {
         await waitState(s.page, 'running');
         assert.equal(await s.page.evaluate(() => devicePixelRatio), scale);
-        assert.equal((await hooks(s.page)).artScale, scale);
-        const twice = s.pageRequests.filter((u) => u.startsWith('/gfx/2x/'));
-        if (scale === 2) assert.ok(twice.length > 0, `no request under gfx/2x/: ${s.pageRequests.join(' ')}`);
+        await s.page.waitForFunction((k) => window.vessurin.artScale === k, { timeout: 60_000 }, scale);
+        await s.page.waitForFunction(async () => (await navigator.serviceWorker.ready).active?.state === 'activated', { timeout: 60_000 });
+        const twice = s.server.requests.filter((u) => u.startsWith('/gfx/2x/'));
+        if (scale === 2) assert.ok(twice.length > 0, `no request under gfx/2x/: ${s.server.requests.join(' ')}`);
         else assert.deepEqual(twice, []);
         const box = await canvasBox(s.page);
         const store = await s.page.$eval('#game', (c) => [c.width, c.height]);

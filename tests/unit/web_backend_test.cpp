@@ -301,6 +301,78 @@ TEST_F(WebBackend, ADenseCanvasDrawsFromTheTwiceSizeArt) {
   EXPECT_TRUE(bgimg->Pixels().rgba.empty());
 }
 
+// On a dense screen the page starts the game from the 1x art and fetches
+// gfx/2x/ afterwards: once all of it is there, the next frame is painted
+// whole from the twice-size pictures, the page's own decodings of them.
+TEST_F(PageDecoding, TheTwiceSizeArtTakesOverOnceItHasArrived) {
+  web.Shared().canvasW = 2048;
+  web.Shared().canvasH = 1536;
+  PageDecodesAll();
+  next = loop.Start();
+  RunUntil(3000);
+  ASSERT_EQ(KeptAs("gfx/background.jpg"), bgimg->Id());
+  EXPECT_EQ(web.Shared().artScale, 1);
+  EXPECT_EQ(Page().frames.back().draws[3], 1024.0f);  // the background's source width
+
+  PageDecodesAll("gfx/2x/");
+  web.Shared().denseArrived = 1;
+  while (web.Shared().denseArrived == 1) RunUntil(web.clock + 1);
+  const std::size_t before = Page().frames.size();  // the switch made the next one
+  RunUntil(web.clock + 100);
+  EXPECT_TRUE(Page().stops.empty());
+  EXPECT_EQ(web.Shared().denseArrived, 2);
+  EXPECT_EQ(web.Shared().artScale, 2);
+  EXPECT_EQ(KeptAs("gfx/2x/background.jpg"), bgimg->Id());
+  EXPECT_EQ(KeptAs("gfx/token.png"), -1);  // every picture, not only the first
+  ASSERT_GT(Page().frames.size(), before);
+  const FakePage::Drawn& first = Page().frames[before];
+  EXPECT_EQ(first.rects, kWhole);
+  EXPECT_EQ(first.draws[3], 2048.0f);
+  EXPECT_EQ(first.draws[9], 1024.0f);  // still drawn onto the game's 1024 x 768
+  EXPECT_EQ(Page().uploads, 0);
+}
+
+// A refused twice-size file stops the game naming it, as it would have
+// stopped start-up; the game does not go on with half its pictures sharp.
+TEST_F(PageDecoding, ARefusedTwiceSizeFileStopsTheGameNamingIt) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    std::string message;  // the start of it
+  };
+  const Case cases[] = {
+      {"missing", [] { std::filesystem::remove("gfx/2x/howto.png"); },
+       "cannot use picture gfx/2x/howto.png: "},
+      {"the page could not decode it", [] { Page().decoded["gfx/2x/token.png"] = std::nullopt; },
+       "cannot use picture gfx/2x/token.png: damaged PNG"},
+      {"the page decoded another size", [] { Page().decoded["gfx/2x/console.jpg"] = std::pair<int, int>(1024, 1534); },
+       "cannot use picture gfx/2x/console.jpg: damaged (its header and its pixels disagree"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetPage();
+    Page().shared = &web.Shared();
+    ResetGlobals();
+    dir.CopyGeneratedArt();
+    PageDecodesAll();
+    WebLoop fresh{web};
+    web.Shared().denseArrived = 0;
+    ASSERT_NE(fresh.Start(), WebLoop::kEnded);
+    PageDecodesAll("gfx/2x/");
+    c.arrange();
+    web.Shared().denseArrived = 1;
+    int answer = 0;
+    for (int i = 0; i < 10 && answer != WebLoop::kEnded; ++i) {
+      web.clock += 17;
+      answer = fresh.Turn();
+    }
+    EXPECT_EQ(answer, WebLoop::kEnded);
+    ASSERT_EQ(Page().stops.size(), 1u);
+    EXPECT_EQ(Page().stops[0].first, 0);
+    EXPECT_EQ(Page().stops[0].second.rfind(c.message, 0), 0u) << Page().stops[0].second;
+  }
+}
+
 TEST_F(WebBackend, TheCanvasRepaintsWholeWhenItLostItsPictureOrIsSmall) {
   next = loop.Start();
   RunUntil(5000);
