@@ -82,9 +82,10 @@ normal-tests:
 web-play-tests:
 	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The test files side by side, each with its own Chromium.
+# The test files side by side, each with its own Chromium; one line a check
+# even when the output is not a terminal (make test keeps it until the end).
 page-tests:
-	WEB_DIR=$(abspath $(WEB_SITE)) node --test --test-concurrency=3 tests/browser/
+	WEB_DIR=$(abspath $(WEB_SITE)) node --test --test-concurrency=3 --test-reporter=spec tests/browser/
 
 build: deps
 	$(call same_generator,$(BUILD))
