@@ -43,7 +43,10 @@ void vs_page_keep_decoded(int id, const char* name, int maskBlack) {
 }
 
 void vs_page_draw(const float* draws, int count, const std::int32_t* rects, int rectCount) {
-  Page().frames.push_back({std::vector<float>(draws, draws + count * vs::WebPresenter::kFloatsPerDraw),
+  // Read back by the fields' names, so that no test knows their order.
+  std::vector<vs::PageDraw> drawn(static_cast<std::size_t>(count));
+  std::memcpy(drawn.data(), draws, drawn.size() * sizeof(vs::PageDraw));
+  Page().frames.push_back({std::move(drawn),
                            std::vector<std::int32_t>(rects, rects + rectCount * 4)});
 }
 

@@ -16,7 +16,7 @@ namespace vs {
 
 struct FakePage {
   struct Drawn {
-    std::vector<float> draws;  // kFloatsPerDraw each
+    std::vector<PageDraw> draws;
     std::vector<std::int32_t> rects;
   };
 

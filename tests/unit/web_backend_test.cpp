@@ -28,7 +28,6 @@
 namespace vs {
 namespace {
 
-constexpr int kFloats = WebPresenter::kFloatsPerDraw;
 const std::vector<std::int32_t> kWhole = {0, 0, 1024, 768};
 
 // The browser's clock, set by the test.
@@ -225,7 +224,7 @@ TEST_F(PageDecoding, EveryPictureIsTheBrowsersDecodingAndNoPixelsCross) {
   EXPECT_TRUE(Page().kept[bgimg->Id()].maskBlack);
   EXPECT_TRUE(Page().kept[KeptAs("gfx/console.jpg")].maskBlack);
   EXPECT_FALSE(Page().kept[KeptAs("gfx/token.png")].maskBlack);
-  EXPECT_EQ(static_cast<int>(Page().frames[0].draws[0]), bgimg->Id());
+  EXPECT_EQ(static_cast<int>(Page().frames[0].draws[0].picture), bgimg->Id());
 }
 
 TEST_F(PageDecoding, ADenseCanvasKeepsTheTwiceSizeDecoding) {
@@ -287,15 +286,15 @@ TEST_F(WebBackend, ADenseCanvasDrawsFromTheTwiceSizeArt) {
   next = loop.Start();
   RunUntil(1100);
   ASSERT_FALSE(Page().frames.empty());
-  const std::vector<float>& d = Page().frames[0].draws;
-  ASSERT_GE(d.size(), static_cast<std::size_t>(kFloats));
+  ASSERT_FALSE(Page().frames[0].draws.empty());
+  const PageDraw& d = Page().frames[0].draws[0];
   // The background: its whole 2048 x 1536 picture onto the game's 1024 x 768.
-  const int id = static_cast<int>(d[0]);
+  const int id = static_cast<int>(d.picture);
   EXPECT_EQ(Page().uploaded[id], (std::pair<int, int>{2048, 1536}));
-  EXPECT_EQ(d[3], 2048.0f);
-  EXPECT_EQ(d[4], 1536.0f);
-  EXPECT_EQ(d[9], 1024.0f);
-  EXPECT_EQ(d[10], 768.0f);
+  EXPECT_EQ(d.srcW, 2048.0f);
+  EXPECT_EQ(d.srcH, 1536.0f);
+  EXPECT_EQ(d.w, 1024.0f);
+  EXPECT_EQ(d.h, 768.0f);
   // Every picture handed over once, at start-up, and its pixels dropped.
   EXPECT_EQ(static_cast<std::size_t>(Page().uploads), Page().uploaded.size());
   EXPECT_TRUE(bgimg->Pixels().rgba.empty());
@@ -312,7 +311,7 @@ TEST_F(PageDecoding, TheTwiceSizeArtTakesOverOnceItHasArrived) {
   RunUntil(3000);
   ASSERT_EQ(KeptAs("gfx/background.jpg"), bgimg->Id());
   EXPECT_EQ(web.Shared().artScale, 1);
-  EXPECT_EQ(Page().frames.back().draws[3], 1024.0f);  // the background's source width
+  EXPECT_EQ(Page().frames.back().draws[0].srcW, 1024.0f);  // the background's
 
   PageDecodesAll("gfx/2x/");
   web.Shared().denseArrived = 1;
@@ -327,8 +326,8 @@ TEST_F(PageDecoding, TheTwiceSizeArtTakesOverOnceItHasArrived) {
   ASSERT_GT(Page().frames.size(), before);
   const FakePage::Drawn& first = Page().frames[before];
   EXPECT_EQ(first.rects, kWhole);
-  EXPECT_EQ(first.draws[3], 2048.0f);
-  EXPECT_EQ(first.draws[9], 1024.0f);  // still drawn onto the game's 1024 x 768
+  EXPECT_EQ(first.draws[0].srcW, 2048.0f);
+  EXPECT_EQ(first.draws[0].w, 1024.0f);  // still drawn onto the game's 1024 x 768
   EXPECT_EQ(Page().uploads, 0);
 }
 
@@ -494,8 +493,7 @@ class TilePainting : public ::testing::Test {
   }
   std::vector<int> DrawnIds() const {
     std::vector<int> ids;
-    const std::vector<float>& d = Page().frames.back().draws;
-    for (std::size_t i = 0; i < d.size(); i += kFloats) ids.push_back(static_cast<int>(d[i]));
+    for (const PageDraw& d : Page().frames.back().draws) ids.push_back(static_cast<int>(d.picture));
     return ids;
   }
   Image a, b, c;
@@ -521,10 +519,10 @@ TEST_F(TilePainting, OnlyTheTilesThatChangedAndTheDrawsReachingThem) {
   }
   EXPECT_EQ(DrawnIds(), (std::vector<int>{b.Id()}));  // a and c lie far from the change
   // The draw as the page gets it: alpha as SDL keeps it, in 255ths.
-  const std::vector<float>& d = Page().frames.back().draws;
-  EXPECT_EQ(d[5], 300.0f);
-  EXPECT_FLOAT_EQ(d[11], 128.0f / 255.0f);
-  EXPECT_EQ(d[12], 30.0f);
+  const PageDraw& d = Page().frames.back().draws[0];
+  EXPECT_EQ(d.x, 300.0f);
+  EXPECT_FLOAT_EQ(d.alpha, 128.0f / 255.0f);
+  EXPECT_EQ(d.degrees, 30.0f);
   EXPECT_EQ(Page().uploads, 3);  // each picture once
 
   presenter.Invalidate();

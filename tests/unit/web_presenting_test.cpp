@@ -19,7 +19,6 @@
 namespace vs {
 namespace {
 
-constexpr int kFloats = WebPresenter::kFloatsPerDraw;
 const std::vector<std::int32_t> kWhole = {0, 0, 1024, 768};
 
 Picture Opaque(int w, int h) {
@@ -40,11 +39,7 @@ class WebPresenting : public ::testing::Test {
   ~WebPresenting() override { InstallPlatform(nullptr); }
 
   // Draw i of the last frame the page got.
-  static std::vector<float> Draw(std::size_t i) {
-    const std::vector<float>& d = Page().frames.back().draws;
-    return {d.begin() + static_cast<long>(i * kFloats),
-            d.begin() + static_cast<long>((i + 1) * kFloats)};
-  }
+  static const PageDraw& Draw(std::size_t i) { return Page().frames.back().draws.at(i); }
 
   FreshPage page;  // before the platform binds to it
   WebPlatform web;
@@ -62,11 +57,11 @@ TEST_F(WebPresenting, EachDrawSaysWhetherItIsSolidOrBlended) {
   web.DrawImage(tile, 0, 200, 0);
   web.Show();
   ASSERT_EQ(Page().frames.size(), 1u);
-  ASSERT_EQ(Page().frames[0].draws.size(), 3u * kFloats);
-  EXPECT_EQ(Draw(0)[13], 1.0f);
-  EXPECT_EQ(Draw(1)[13], 0.0f);
-  EXPECT_EQ(Draw(2)[13], 1.0f);  // the alpha is a draw's own, apart from its blend
-  EXPECT_EQ(Draw(2)[11], 128.0f / 255.0f);
+  ASSERT_EQ(Page().frames[0].draws.size(), 3u);
+  EXPECT_EQ(Draw(0).solid, 1.0f);
+  EXPECT_EQ(Draw(1).solid, 0.0f);
+  EXPECT_EQ(Draw(2).solid, 1.0f);  // the alpha is a draw's own, apart from its blend
+  EXPECT_EQ(Draw(2).alpha, 128.0f / 255.0f);
 }
 
 // On a dense canvas the page holds the twice-size pixels: every cell's
@@ -95,14 +90,14 @@ TEST_F(WebPresenting, ADenseCanvasTakesEachCellFromItsPlaceInTheTwiceSizePicture
   ASSERT_EQ(Page().frames.size(), 1u);
   EXPECT_EQ(Page().uploaded[strip->Id()], (std::pair<int, int>{128, 64}));
   for (std::size_t i = 0; i < std::size(cells); ++i) {
-    const std::vector<float> d = Draw(i);
-    EXPECT_EQ(d[0], static_cast<float>(strip->Id()));
-    EXPECT_EQ(d[1], 2.0f * cells[i].x) << "frame " << cells[i].frame;
-    EXPECT_EQ(d[2], 2.0f * cells[i].y) << "frame " << cells[i].frame;
-    EXPECT_EQ(d[3], 32.0f);
-    EXPECT_EQ(d[4], 32.0f);
-    EXPECT_EQ(d[9], 16.0f);  // the cell in game pixels
-    EXPECT_EQ(d[10], 16.0f);
+    const PageDraw& d = Draw(i);
+    EXPECT_EQ(d.picture, static_cast<float>(strip->Id()));
+    EXPECT_EQ(d.srcX, 2.0f * cells[i].x) << "frame " << cells[i].frame;
+    EXPECT_EQ(d.srcY, 2.0f * cells[i].y) << "frame " << cells[i].frame;
+    EXPECT_EQ(d.srcW, 32.0f);
+    EXPECT_EQ(d.srcH, 32.0f);
+    EXPECT_EQ(d.w, 16.0f);  // the cell in game pixels
+    EXPECT_EQ(d.h, 16.0f);
   }
 }
 
