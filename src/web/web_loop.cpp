@@ -68,7 +68,7 @@ bool WebLoop::TakeDenseArt() {
   try {
     platform_.SwitchToDenseArt();
   } catch (const AssetError& e) {
-    platform_.ShowError(e.what());
+    platform_.ShowFileError(e.file, e.what());
     ended_ = true;
     return false;
   }

@@ -337,14 +337,18 @@ TEST_F(PageDecoding, ARefusedTwiceSizeFileStopsTheGameNamingIt) {
   struct Case {
     const char* what;
     std::function<void()> arrange;
-    std::string message;  // the start of it
+    std::string shown;   // on the page
+    std::string detail;  // the start of the desktop's message, on the console
   };
   const Case cases[] = {
       {"missing", [] { std::filesystem::remove("gfx/2x/howto.png"); },
-       "cannot use picture gfx/2x/howto.png: "},
+       "Die Datei gfx/2x/howto.png fehlt.", "cannot use picture gfx/2x/howto.png: "},
       {"the page could not decode it", [] { Page().decoded["gfx/2x/token.png"] = std::nullopt; },
+       "Die Datei gfx/2x/token.png ist beschädigt.",
        "cannot use picture gfx/2x/token.png: damaged PNG"},
-      {"the page decoded another size", [] { Page().decoded["gfx/2x/console.jpg"] = std::pair<int, int>(1024, 1534); },
+      {"the page decoded another size",
+       [] { Page().decoded["gfx/2x/console.jpg"] = std::pair<int, int>(1024, 1534); },
+       "Die Datei gfx/2x/console.jpg ist beschädigt.",
        "cannot use picture gfx/2x/console.jpg: damaged (its header and its pixels disagree"},
   };
   for (const Case& c : cases) {
@@ -368,7 +372,9 @@ TEST_F(PageDecoding, ARefusedTwiceSizeFileStopsTheGameNamingIt) {
     EXPECT_EQ(answer, WebLoop::kEnded);
     ASSERT_EQ(Page().stops.size(), 1u);
     EXPECT_EQ(Page().stops[0].first, 0);
-    EXPECT_EQ(Page().stops[0].second.rfind(c.message, 0), 0u) << Page().stops[0].second;
+    EXPECT_EQ(Page().stops[0].second, c.shown);
+    ASSERT_EQ(Page().warnings.size(), 1u);
+    EXPECT_EQ(Page().warnings[0].rfind("vessurin: " + c.detail, 0), 0u) << Page().warnings[0];
   }
 }
 
