@@ -92,23 +92,26 @@ function countBytes(cdp) {
 }
 
 // The service worker's downloads are slowed as much, though on a network
-// of their own: Chromium slows a worker's only by a rule (the page's
-// conditions, and a worker's own, leave them at full speed), and the few
-// milliseconds before the rule is set go unslowed.
-function throttleWorkers(context) {
+// of their own: Chromium slows a worker's only by a rule set on the worker
+// (the page's conditions leave them at full speed), and each worker is held
+// at its start until its rule is set. For the whole browser, once.
+async function throttleServiceWorkers(browser) {
   const { offline, ...rest } = NETWORK;
   const rule = { offline, matchedNetworkConditions: [{ urlPattern: '', ...rest }] };
-  context.on('targetcreated', async (target) => {
-    if (target.type() !== 'service_worker') return;
-    const cdp = await target.createCDPSession().catch(() => null);
-    await cdp?.send('Network.enable').catch(() => {});
-    await cdp?.send('Network.emulateNetworkConditionsByRule', rule).catch(() => {});
+  const cdp = await browser.target().createCDPSession();
+  cdp.on('Target.attachedToTarget', async ({ sessionId }) => {
+    const worker = cdp.connection().session(sessionId);
+    await worker?.send('Network.enable').catch(() => {});
+    await worker?.send('Network.emulateNetworkConditionsByRule', rule).catch(() => {});
+    await worker?.send('Runtime.runIfWaitingForDebugger').catch(() => {});
+  });
+  await cdp.send('Target.setAutoAttach', {
+    autoAttach: true, waitForDebuggerOnStart: true, flatten: true, filter: [{ type: 'service_worker' }],
   });
 }
 
 async function openPage(browser, profile) {
   const context = await browser.createBrowserContext();
-  throttleWorkers(context);
   const page = await context.newPage();
   page.on('request', (r) => {
     if (r.url().includes('/gfx/2x/')) page.asked2x = true;
@@ -212,6 +215,7 @@ async function main() {
   const server = await serveWeb(WEB_DIR);
   const url = `${server.url}/`;
   const browser = await launch();
+  await throttleServiceWorkers(browser);
   const cold = new Map(PROFILES.map((p) => [p, []]));
   const second = [];
   const fmt = (r) => JSON.stringify(r, (k, v) => (typeof v === 'number' ? Math.round(v) : v));
