@@ -1,9 +1,10 @@
-# Finishes the site (cmake -DOUT=... -DTEMPLATE=... -DPAGE=... -P this file):
-# once everything else is in OUT, gives the build an id from a hash of all of
-# it, and writes the two files that name it: index.html (from PAGE), which
-# asks for every other file under that id and tells the progress bar their
-# sizes, and the service worker sw.js (from TEMPLATE), which keeps this
-# build's files in a cache of that name.
+# Finishes the site (cmake -DOUT=... -DTEMPLATE=... -DPAGE=... -DSCRIPTS=a|b
+# -P this file): once everything else is in OUT, gives the build an id from a
+# hash of all of it and of the page's scripts (SCRIPTS, split at |), and writes
+# the two files that name it: index.html (from PAGE), with the scripts
+# written in, which asks for every other file under that id and tells the
+# progress bar their sizes, and the service worker sw.js (from TEMPLATE),
+# which keeps this build's files in a cache of that name.
 file(GLOB_RECURSE files RELATIVE ${OUT} ${OUT}/*)
 list(REMOVE_ITEM files sw.js index.html)
 # gzip's copies are the server's business: the browser unpacks what it fetches.
@@ -15,8 +16,7 @@ set(page_files "'index.html'")
 set(first_files "")
 set(dense_files "")
 set(sizes "")
-set(preloads "")
-# The scripts and the program first: the program is the longest wait.
+# The program first: it is the longest wait.
 set(counted vessurin.wasm vessurin.js)
 foreach(f ${files})
   file(SHA256 ${OUT}/${f} d)
@@ -26,11 +26,20 @@ foreach(f ${files})
   elseif(f MATCHES "^gfx/")
     list(APPEND first_files "'${f}'")
     list(APPEND counted ${f})
-  elseif(f MATCHES "^(load|art|vessurin)\\.(js|wasm)$")
+  elseif(f MATCHES "^vessurin\\.(js|wasm)$")
     list(APPEND first_files "'${f}'")
   else()
     string(APPEND page_files ", '${f}'")
   endif()
+endforeach()
+set(inline "")
+string(REPLACE "|" ";" SCRIPTS "${SCRIPTS}")
+foreach(script ${SCRIPTS})
+  file(READ ${script} text)
+  string(APPEND inline "${text}\n")
+  file(SHA256 ${script} d)
+  get_filename_component(name ${script} NAME)
+  string(APPEND digests "${name} ${d}\n")
 endforeach()
 string(SHA256 all "${digests}")
 string(SUBSTRING ${all} 0 16 BUILD_ID)
@@ -40,11 +49,10 @@ foreach(f ${counted})
   file(SIZE ${OUT}/${f} n)
   list(APPEND sizes "\"${f}\": ${n}")
   list(APPEND counted_names "\"${f}\"")
-  string(APPEND preloads "<link rel=\"preload\" href=\"${f}?b=${BUILD_ID}\" as=\"fetch\" crossorigin>\n")
 endforeach()
 list(JOIN sizes ", " sizes)
 list(JOIN counted_names ", " counted_names)
-string(STRIP "${preloads}" PRELOADS)
+string(STRIP "${inline}" SCRIPTS_INLINE)
 set(SITE "{ \"build\": \"${BUILD_ID}\", \"first\": [${counted_names}], \"sizes\": { ${sizes} } }")
 list(JOIN first_files ", " first_files)
 list(JOIN dense_files ", " dense_files)

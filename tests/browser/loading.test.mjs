@@ -4,19 +4,16 @@
 // build replacing the one the service worker keeps. The server holds files
 // back or fails them (lib/server.mjs); every wait is for an event.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { describe, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
 
 import { grab, hooks, waitState } from './lib/game.mjs';
 import { diff } from './lib/pixels.mjs';
 import { serve } from './lib/server.mjs';
 import { WEB_DIR, menu, open, sharedBrowser } from './lib/session.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
 const browser = sharedBrowser();
 
 const loading = (page) =>
@@ -99,18 +96,38 @@ describe('loading the page', { concurrency: true }, () => {
       await s.close();
     }
   });
+
+  test('a damaged 2x picture stops the game with a message naming it', async () => {
+    const whole = fs.readFileSync(path.join(WEB_DIR, 'gfx/2x/token.png'));
+    const s = await open(browser(), { viewport: PHONE_3X, overrides: { '/gfx/2x/token.png': whole.subarray(0, whole.length >> 1) } });
+    try {
+      await waitState(s.page, 'error');
+      const shown = await s.page.$eval('#message', (m) => ({ text: m.innerText, visible: m.checkVisibility() }));
+      assert.ok(shown.visible, '#message is hidden');
+      assert.match(shown.text, /gfx\/2x\/token\.png/);
+      assert.ok((await hooks(s.page)).presented > 0, 'stopped before the game had started');
+    } finally {
+      await s.close();
+    }
+  });
 });
 
-// Build B: build A with its manifest changed, its page and service worker
-// made again as the build makes them, so that it has an id of its own.
+// Build B: build A with its manifest changed and a new id, written into
+// its page and its service worker as the build writes it.
 function otherBuild() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vessurin-build-b-'));
   fs.cpSync(WEB_DIR, dir, { recursive: true });
-  fs.writeFileSync(path.join(dir, 'manifest.webmanifest'), fs.readFileSync(path.join(dir, 'manifest.webmanifest'), 'utf8') + '\n');
-  const web = path.join(here, '../../src/web');
-  execFileSync('cmake', [`-DOUT=${dir}`, `-DTEMPLATE=${web}/page/sw.js.in`, `-DPAGE=${web}/page/index.html`, '-P', `${web}/make_sw.cmake`]);
+  fs.appendFileSync(path.join(dir, 'manifest.webmanifest'), '\n');
+  const idA = buildOf(dir);
+  const idB = [...idA].reverse().join('');
+  for (const name of ['index.html', 'sw.js']) {
+    const file = path.join(dir, name);
+    fs.writeFileSync(file, fs.readFileSync(file, 'utf8').replaceAll(idA, idB));
+  }
   return dir;
 }
+
+const buildOf = (dir) => /"build": "(\w+)"/.exec(fs.readFileSync(path.join(dir, 'index.html'), 'utf8'))[1];
 
 describe('the offline copy', () => {
   test('a new build replaces the kept one whole, by the second load after it is served', async () => {
@@ -128,7 +145,7 @@ describe('the offline copy', () => {
       const a = (await builds(s.page)).page;
       fs.unlinkSync(served);
       fs.symlinkSync(b, served);
-      const idB = /"build": "(\w+)"/.exec(fs.readFileSync(path.join(b, 'index.html'), 'utf8'))[1];
+      const idB = buildOf(b);
       assert.notEqual(idB, a);
       const seen = [];
       for (let load = 1; load <= 3; load++) {

@@ -93,7 +93,7 @@ describe('the web build served by scripts/serve-web.py', { timeout: 240_000 }, (
       const sizes = await s.page.evaluate(() =>
         [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
           .map((e) => ({ name: new URL(e.name).pathname, sent: e.encodedBodySize, size: e.decodedBodySize })));
-      for (const name of ['/', '/art.js', '/vessurin.js', '/vessurin.wasm']) {
+      for (const name of ['/', '/vessurin.js', '/vessurin.wasm']) {
         const got = sizes.find((e) => e.name === name);
         assert.ok(got, `no ${name} among ${sizes.map((e) => e.name).join(' ')}`);
         assert.ok(got.sent < got.size * 0.7, `${name}: ${got.sent} bytes sent for ${got.size}`);

@@ -1,4 +1,5 @@
-// The page's downloads (load.js, the first script to run): the program and
+// The page's downloads (load.js, written into index.html with art.js, so
+// that it runs as soon as the page has arrived): the program and
 // the 1x art, counted into the progress bar that index.html shows before
 // anything else has arrived; a download that fails names its file and waits
 // for the player's "Erneut versuchen". Every address carries this build's
@@ -119,14 +120,9 @@ var vsLoad = (function () {
       return {};
     },
   };
-  // Run once the page's other scripts have (art.js), which the program's
-  // start-up calls on, however early it arrives.
-  var parsed = new Promise(function (resolve) {
-    document.addEventListener('DOMContentLoaded', resolve);
-  });
-  var program = load.fetch('vessurin.js', function (response) { return response.blob(); });
-  Promise.all([program, parsed]).then(function (got) {
-    var blob = got[0];
+  // Run when it has arrived; the pictures' script it calls on (art.js) runs
+  // right after this one, in the same script of the page.
+  load.fetch('vessurin.js', function (response) { return response.blob(); }).then(function (blob) {
     var script = document.createElement('script');
     script.src = URL.createObjectURL(blob);
     document.body.appendChild(script);
