@@ -1,5 +1,5 @@
 # Finishes the site (cmake -DOUT=... -DTEMPLATE=... -DPAGE=... -DSCRIPTS=a|b
-# -P this file): once everything else is in OUT, gives the build an id from a
+# -DCONSTANTS=page_constants.js -P this file): once everything else is in OUT, gives the build an id from a
 # hash of all of it and of the page's scripts (SCRIPTS, split at |), and writes
 # the two files that name it: index.html (from PAGE), with the scripts
 # written in, which asks for every other file under that id and tells the
@@ -59,5 +59,12 @@ list(JOIN dense_files ", " dense_files)
 set(PAGE_FILES "[${page_files}]")
 set(FIRST_FILES "[${first_files}]")
 set(DENSE_FILES "[${dense_files}]")
+# The game's size, as the program's headers give it (page_constants.js).
+file(READ ${CONSTANTS} constants)
+if(NOT constants MATCHES "gameW: ([0-9]+), gameH: ([0-9]+)")
+  message(FATAL_ERROR "${CONSTANTS} gives no gameW and gameH")
+endif()
+set(GAME_W ${CMAKE_MATCH_1})
+set(GAME_H ${CMAKE_MATCH_2})
 configure_file(${PAGE} ${OUT}/index.html @ONLY)
 configure_file(${TEMPLATE} ${OUT}/sw.js @ONLY)
