@@ -41,7 +41,7 @@ const PROFILES = [
 ];
 const SECOND_VISIT = PROFILES[1];
 const GOALS = { fcp: 1000, firstFrame: 3000, secondFirstFrame: 1000 };
-// Long enough for any of it on this network; a miss is then a figure, not a hang.
+// Far longer than any of it takes on this network.
 const WAIT_MS = 120_000;
 
 // Set in every document before its own scripts: when the first contentful
@@ -131,10 +131,18 @@ const until = async (test, ms) => {
   for (const end = performance.now() + ms; !test() && performance.now() < end; ) await sleep(50);
 };
 
+// A page that stops, or never draws, ends the benchmark saying how it stood.
+async function firstFrame(page) {
+  const drawn = () => window.__load.firstFrame !== undefined || window.vessurin?.state === 'error';
+  await page.waitForFunction(drawn, { timeout: WAIT_MS }).catch(() => {});
+  const seen = await page.evaluate(() => ({ drawn: window.__load.firstFrame !== undefined, page: window.vessurin }));
+  if (!seen.drawn) throw new Error(`no first frame, the page's hooks: ${JSON.stringify(seen.page)}`);
+}
+
 async function visit(page, url, profile) {
   page.asked2x = false;
   await page.goto(url, { waitUntil: 'domcontentloaded', timeout: WAIT_MS });
-  await page.waitForFunction(() => window.__load.firstFrame !== undefined, { timeout: WAIT_MS });
+  await firstFrame(page);
   // The paint timing is reported a little after the paint.
   await page.waitForFunction(() => window.__load.fcp !== undefined, { timeout: 10_000 }).catch(() => {});
   if (profile.dense) {
@@ -163,7 +171,7 @@ async function secondVisitRun(browser, url, profile) {
     await visit(page, url, profile);
     const kept = await page.evaluate(() => navigator.serviceWorker.ready.then(() => performance.now()));
     await page.reload({ waitUntil: 'domcontentloaded', timeout: WAIT_MS });
-    await page.waitForFunction(() => window.__load.firstFrame !== undefined, { timeout: WAIT_MS });
+    await firstFrame(page);
     const t = await loadTimes(page);
     return { kept, firstFrame: t.firstFrame, art2x: t.art2x };
   } finally {
