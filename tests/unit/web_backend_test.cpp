@@ -204,6 +204,15 @@ class PageDecoding : public WebBackend {
         Page().decoded[name] = std::pair<int, int>(size->width, size->height);
     }
   }
+  // A new page and game over a copy of the art, which a case may damage,
+  // the page having decoded all of it.
+  void AfreshOnCopiedArt() {
+    ResetPage();
+    Page().shared = &web.Shared();
+    ResetGlobals();
+    dir.CopyGeneratedArt();
+    PageDecodesAll();
+  }
   // The first picture kept as the decoding of `name`.
   int KeptAs(const std::string& name) {
     for (const auto& [id, a] : Page().kept)
@@ -265,11 +274,7 @@ TEST_F(PageDecoding, WhatThePageOrTheProgramRefusesStopsStartUpNamingIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetPage();
-    Page().shared = &web.Shared();
-    ResetGlobals();
-    dir.CopyGeneratedArt();
-    PageDecodesAll();
+    AfreshOnCopiedArt();
     c.arrange();
     WebLoop fresh{web};
     EXPECT_EQ(fresh.Start(), WebLoop::kEnded);
@@ -353,11 +358,7 @@ TEST_F(PageDecoding, ARefusedTwiceSizeFileStopsTheGameNamingIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetPage();
-    Page().shared = &web.Shared();
-    ResetGlobals();
-    dir.CopyGeneratedArt();
-    PageDecodesAll();
+    AfreshOnCopiedArt();
     WebLoop fresh{web};
     web.Shared().denseArrived = 0;
     ASSERT_NE(fresh.Start(), WebLoop::kEnded);
