@@ -1,9 +1,9 @@
-// The page's downloads (load.js, written into index.html with art.js, so
-// that it runs as soon as the page has arrived): the program and
-// the 1x art, counted into the progress bar that index.html shows before
-// anything else has arrived; a download that fails names its file and waits
-// for the player's "Erneut versuchen". Every address carries this build's
-// id (vsSite.build, written into index.html by the build), so that no cache,
+// The page's downloads (load.js, written into index.html before art.js, so
+// that it runs as soon as the page has arrived): the program and the 1x art,
+// counted into the progress bar that index.html shows before anything else
+// has arrived; a download that fails names its file and waits for the
+// player's "Erneut versuchen". Every address carries this build's id
+// (vsSite.build, written into index.html by the build), so that no cache,
 // the browser's or the service worker's, hands one build's page another
 // build's program or art.
 var vsLoad = (function () {
@@ -20,9 +20,9 @@ var vsLoad = (function () {
   var text = document.getElementById('loading-text');
   var retry = document.getElementById('loading-retry');
 
-  load.url = function (name) {
+  function tagged(name) {
     return name + '?b=' + site.build;
-  };
+  }
 
   // Everything the first frame needs: the program and every 1x picture.
   site.first.forEach(function (name) { total += site.sizes[name] || 0; });
@@ -87,7 +87,7 @@ var vsLoad = (function () {
     return new Promise(function (resolve, reject) {
       function attempt() {
         if (counted) progress(name, 0);
-        fetch(load.url(name)).then(function (response) {
+        fetch(tagged(name)).then(function (response) {
           if (!response.ok || !response.body) throw new Error(name + ': ' + response.status);
           if (!counted) return use(response);
           // The body arrives unpacked, whatever the server sent: only the
