@@ -192,13 +192,20 @@ async function filmstrip(browser, url, profile, dir) {
     let over;
     for (let step = 1; step <= 60 && !(over && step > over + 2); step++) {
       await sleep(Math.max(0, start + step * 500 - performance.now()));
-      const name = `${(step / 2).toFixed(1).padStart(4, '0')}s.png`;
+      // Named for when it was taken: a screenshot of a busy page can take
+      // longer than a step.
+      const name = `${((performance.now() - start) / 1000).toFixed(2).padStart(5, '0')}s.png`;
       await page.screenshot({ path: path.join(dir, name) }).catch(() => {}); // none before the first paint
       const seen = await page.evaluate(() => window.__load).catch(() => undefined);
       const done = seen?.firstFrame !== undefined && (seen.art2x !== undefined || (!page.asked2x && step >= 10));
       if (done) over ??= step;
     }
     await going;
+    const seen = await loadTimes(page);
+    const when = (t) => (t === undefined ? 'never' : `${(t / 1000).toFixed(2)} s`);
+    const times = `first contentful paint ${when(seen.fcp)}, first frame ${when(seen.firstFrame)}, 2x art ${when(seen.art2x)}\n`;
+    fs.writeFileSync(path.join(dir, 'times.txt'), times);
+    process.stderr.write(`  ${times}`);
   } finally {
     await context.close();
   }
@@ -249,6 +256,7 @@ async function main() {
     await server.close();
   }
 
+  if (RUNS === 0) return;
   const rows = [['measure', 'ms (every run)', 'goal', 'met']];
   for (const [profile, runs] of cold) {
     rows.push([`${profile.name}, first visit`, '', '', '']);
