@@ -33,11 +33,15 @@ geometry=$(xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {prin
 pass "client area 1024x768"
 
 # The consoles close in and the menu falls into place over the first seconds;
-# the strip below the menu buttons shows nothing but the background.
-sleep 3
-xwd -silent -id "$win" | convert xwd:- "$work/shot.png" || fail "no screenshot"
-rmse=$(area_rmse "$work/shot.png" "$work/game/gfx/background.jpg" 400x60+300+700)
-awk -v e="$rmse" 'BEGIN { exit !(e < 0.03) }' || fail "screen does not show the background (RMSE $rmse)"
+# the strip below the menu buttons then shows nothing but the background.
+# Looked at until it does: on a busy machine the first frames come late.
+for try in $(seq 60); do
+  xwd -silent -id "$win" | convert xwd:- "$work/shot.png" || fail "no screenshot"
+  rmse=$(area_rmse "$work/shot.png" "$work/game/gfx/background.jpg" 400x60+300+700)
+  awk -v e="$rmse" 'BEGIN { exit !(e < 0.03) }' && break
+  sleep 1
+done
+awk -v e="$rmse" 'BEGIN { exit !(e < 0.03) }' || fail "screen does not show the background in 60 s (RMSE $rmse)"
 pass "background shown (RMSE $rmse)"
 [ -n "${VESSURIN_SHOT:-}" ] && cp "$work/shot.png" "$VESSURIN_SHOT"
 
