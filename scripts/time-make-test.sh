@@ -77,6 +77,9 @@ timed_make_test() {
   # are indented under it.
   sort -n "$TIMING_LOG" | awk -F'\t' '$2 - $1 >= 0.5 {
       pad = ($5 > 1 ? "  " : ""); cmd = $4;
+      # The Makefile'"'"'s configure step, shown by the folder it is for.
+      if (cmd ~ /^if \[ -f [^ ]*\/CMakeCache.txt/) {
+        split(cmd, w, " "); sub(/\/CMakeCache.txt$/, "", w[4]); cmd = "configure " w[4] "/ (if its command changed)" }
       if (length(pad cmd) > 78) cmd = substr(cmd, 1, 75 - length(pad)) "...";
       printf "  %7.1f s  %s%s%s\n", $2 - $1, pad, cmd, ($3 != 0 ? "  [status " $3 "]" : "") }'
   awk -v a="$t0" -v b="$t1" 'BEGIN { s = b - a; printf "  %7.1f s  total (%d min %02d s)\n", s, s / 60, s % 60 }'
