@@ -14,6 +14,7 @@ import email.utils
 import http.server
 import os
 import sys
+import threading
 
 # application/wasm lets the browser compile the program while it arrives.
 TYPES = {
@@ -121,6 +122,8 @@ def main():
     parser = argparse.ArgumentParser(description='Serves a browser build, gzip where it can.')
     parser.add_argument('--port', type=int, default=8000)
     parser.add_argument('--bind', default='127.0.0.1')
+    parser.add_argument('--until-stdin-closes', action='store_true',
+                        help='stop when standard input closes: a test that starts it may be killed')
     parser.add_argument('folder')
     args = parser.parse_args()
     if not os.path.isfile(os.path.join(args.folder, 'index.html')):
@@ -132,6 +135,8 @@ def main():
     with Server((args.bind, args.port), handler) as server:
         host, port = server.server_address[:2]
         print(f'Serving http://{host}:{port}/', flush=True)
+        if args.until_stdin_closes:
+            threading.Thread(target=lambda: (sys.stdin.read(), server.shutdown()), daemon=True).start()
         try:
             server.serve_forever()
         except KeyboardInterrupt:

@@ -9,8 +9,10 @@ import { fileURLToPath } from 'node:url';
 const SCRIPT = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../../scripts/serve-web.py');
 
 export async function serveWeb(dir) {
-  const child = spawn('python3', [SCRIPT, '--port', '0', path.resolve(dir)], {
-    stdio: ['ignore', 'pipe', 'inherit'],
+  // Its standard input is a pipe from this process: a check or benchmark
+  // killed half-way leaves no server behind.
+  const child = spawn('python3', [SCRIPT, '--port', '0', '--until-stdin-closes', path.resolve(dir)], {
+    stdio: ['pipe', 'pipe', 'inherit'],
     env: { ...process.env, SERVE_WEB_QUIET: '1' },
   });
   const url = await new Promise((resolve, reject) => {
