@@ -180,10 +180,14 @@ describe('web page', { timeout: 240_000, concurrency: CONCURRENCY }, () => {
       ];
       for (const { width, height, box } of cases) {
         await s.page.setViewport({ width, height });
+        // The backing store follows the box a moment later, from the page's
+        // resize observer: waited for too.
         await s.page.waitForFunction(
           (w, h) => {
-            const r = document.getElementById('game').getBoundingClientRect();
-            return innerWidth === w && innerHeight === h && Math.abs(r.width / r.height - 4 / 3) < 0.01 && r.width <= w;
+            const c = document.getElementById('game');
+            const r = c.getBoundingClientRect();
+            const stored = Math.abs(c.width - r.width * devicePixelRatio) <= 1 && Math.abs(c.height - r.height * devicePixelRatio) <= 1;
+            return innerWidth === w && innerHeight === h && Math.abs(r.width / r.height - 4 / 3) < 0.01 && r.width <= w && stored;
           },
           { timeout: 10_000 },
           width,
