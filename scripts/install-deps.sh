@@ -11,8 +11,9 @@
 #   scripts/install-deps.sh web              what the browser build needs
 #                                            (Emscripten, stb_image)
 #   scripts/install-deps.sh tools --background DIR
-#                                            the same, started behind the
-#                                            builds; its output goes to DIR
+#                                            the same and the browser build's,
+#                                            started behind the builds; its
+#                                            output goes to DIR
 #   scripts/install-deps.sh --wait DIR       waits for that, shows its output
 #                                            when it failed, exits as it did
 #
@@ -92,7 +93,9 @@ start_background() {
   local dir=$1 missing what
   mkdir -p "$dir"
   rm -f "$dir/status" "$dir/pid" "$dir/log"
-  mapfile -t missing < <(missing_of "${tool_packages[@]}")
+  # Emscripten too: the browser build is make test's last, so it installs
+  # while the desktop's builds compile instead of after them.
+  mapfile -t missing < <(missing_of "${tool_packages[@]}" "${web_packages[@]}")
   what=("${missing[@]}")
   node_modules_current || what+=("(the browser tests' npm packages)")
   if [ ${#what[@]} -eq 0 ]; then
