@@ -133,10 +133,12 @@ Bytes WritePng(const PngRecipe& recipe) {
   return out;
 }
 
-Bytes ProgressiveJpeg(int w, int h, bool scanPerCoefficient) {
-  Bytes rgb(static_cast<std::size_t>(w) * h * 3);
-  std::uint32_t s = 12345;
-  for (auto& b : rgb) b = static_cast<std::uint8_t>(64 + ((s = s * 1103515245u + 12345u) >> 26));
+namespace {
+
+// libjpeg's compressor over `px` (w x h, `components` bytes a pixel, grey or
+// RGB), with `tune` setting what differs after the defaults.
+template <typename Tune>
+Bytes CompressJpeg(const Bytes& px, int w, int h, int components, Tune tune) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr jerr;
   cinfo.err = jpeg_std_error(&jerr);
@@ -146,21 +148,14 @@ Bytes ProgressiveJpeg(int w, int h, bool scanPerCoefficient) {
   jpeg_mem_dest(&cinfo, &buf, &len);
   cinfo.image_width = static_cast<JDIMENSION>(w);
   cinfo.image_height = static_cast<JDIMENSION>(h);
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
+  cinfo.input_components = components;
+  cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_set_defaults(&cinfo);
-  jpeg_simple_progression(&cinfo);
-  std::vector<jpeg_scan_info> scans;
-  if (scanPerCoefficient) {
-    scans.push_back({3, {0, 1, 2, 0}, 0, 0, 0, 0});
-    for (int c = 0; c < 3; ++c)
-      for (int k = 1; k < 64; ++k) scans.push_back({1, {c, 0, 0, 0}, k, k, 0, 0});
-    cinfo.scan_info = scans.data();
-    cinfo.num_scans = static_cast<int>(scans.size());
-  }
+  tune(cinfo);
   jpeg_start_compress(&cinfo, TRUE);
+  const std::size_t stride = static_cast<std::size_t>(w) * components;
   while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = rgb.data() + static_cast<std::size_t>(cinfo.next_scanline) * w * 3;
+    JSAMPROW row = const_cast<std::uint8_t*>(px.data()) + cinfo.next_scanline * stride;
     jpeg_write_scanlines(&cinfo, &row, 1);
   }
   jpeg_finish_compress(&cinfo);
@@ -170,35 +165,32 @@ Bytes ProgressiveJpeg(int w, int h, bool scanPerCoefficient) {
   return out;
 }
 
+}  // namespace
+
+Bytes ProgressiveJpeg(int w, int h, bool scanPerCoefficient) {
+  Bytes rgb(static_cast<std::size_t>(w) * h * 3);
+  std::uint32_t s = 12345;
+  for (auto& b : rgb) b = static_cast<std::uint8_t>(64 + ((s = s * 1103515245u + 12345u) >> 26));
+  std::vector<jpeg_scan_info> scans;
+  return CompressJpeg(rgb, w, h, 3, [&](jpeg_compress_struct& cinfo) {
+    jpeg_simple_progression(&cinfo);
+    if (!scanPerCoefficient) return;
+    scans.push_back({3, {0, 1, 2, 0}, 0, 0, 0, 0});
+    for (int c = 0; c < 3; ++c)
+      for (int k = 1; k < 64; ++k) scans.push_back({1, {c, 0, 0, 0}, k, k, 0, 0});
+    cinfo.scan_info = scans.data();
+    cinfo.num_scans = static_cast<int>(scans.size());
+  });
+}
+
 Bytes WriteJpeg(const JpegRecipe& recipe) {
   Bytes px(static_cast<std::size_t>(recipe.w) * recipe.h * recipe.components);
   std::uint32_t s = 777;
   for (auto& b : px) b = static_cast<std::uint8_t>((s = s * 1103515245u + 12345u) >> 24);
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr jerr;
-  cinfo.err = jpeg_std_error(&jerr);
-  jpeg_create_compress(&cinfo);
-  unsigned char* buf = nullptr;
-  unsigned long len = 0;
-  jpeg_mem_dest(&cinfo, &buf, &len);
-  cinfo.image_width = static_cast<JDIMENSION>(recipe.w);
-  cinfo.image_height = static_cast<JDIMENSION>(recipe.h);
-  cinfo.input_components = recipe.components;
-  cinfo.in_color_space = recipe.components == 1 ? JCS_GRAYSCALE : JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 85, TRUE);
-  cinfo.restart_interval = static_cast<unsigned>(recipe.restartInterval);
-  jpeg_start_compress(&cinfo, TRUE);
-  const std::size_t stride = static_cast<std::size_t>(recipe.w) * recipe.components;
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = px.data() + cinfo.next_scanline * stride;
-    jpeg_write_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  Bytes out(buf, buf + len);
-  jpeg_destroy_compress(&cinfo);
-  std::free(buf);
-  return out;
+  return CompressJpeg(px, recipe.w, recipe.h, recipe.components, [&](jpeg_compress_struct& cinfo) {
+    jpeg_set_quality(&cinfo, 85, TRUE);
+    cinfo.restart_interval = static_cast<unsigned>(recipe.restartInterval);
+  });
 }
 
 Bytes WithJpegSize(Bytes jpeg, int w, int h) {
