@@ -173,19 +173,45 @@ TEST_F(WebBackend, TheQuitButtonEndsTheLoopOnceTheScreensHaveSlidAway) {
   EXPECT_EQ(Page().stops[0].first, 1);
 }
 
-// The page says it in German, naming the file; the desktop's English
-// message goes to the console.
-TEST_F(WebBackend, AMissingPictureStopsStartUpSayingSoInGerman) {
-  dir.CopyGeneratedArt("token.png");
-  EXPECT_EQ(loop.Start(), WebLoop::kEnded);
-  ASSERT_EQ(Page().stops.size(), 1u);
-  EXPECT_EQ(Page().stops[0].first, 0);
-  EXPECT_EQ(Page().stops[0].second, "Die Datei gfx/token.png fehlt.");
-  EXPECT_EQ(Page().warnings,
-            std::vector<std::string>{
-                "vessurin: cannot use picture gfx/token.png: No such file or directory"});
-  EXPECT_EQ(loop.Turn(), WebLoop::kEnded);
-  EXPECT_TRUE(Page().frames.empty());
+// The page says it in German, naming the file that is missing or unusable
+// (the font's metrics, not its picture, when they hold no cell size); the
+// desktop's English message goes to the console.
+TEST_F(WebBackend, AnUnusableFileStopsStartUpSayingSoInGerman) {
+  struct Case {
+    const char* what;
+    const char* removed;  // under gfx/, or nothing
+    const char* metrics;  // written as gfx/font.dat, or nothing
+    std::string shown;    // on the page
+    std::string detail;   // the start of the desktop's message, on the console
+  };
+  std::string widthsOnly;
+  for (int c = 0; c < 256; ++c) widthsOnly += "8\n";
+  const Case cases[] = {
+      {"a picture missing", "token.png", nullptr, "Die Datei gfx/token.png fehlt.",
+       "cannot use picture gfx/token.png: No such file or directory"},
+      {"the font's metrics missing", "font.dat", nullptr, "Die Datei gfx/font.dat fehlt.",
+       "cannot use font metrics gfx/font.dat: No such file or directory"},
+      {"metrics without a cell size", nullptr, widthsOnly.c_str(),
+       "Die Datei gfx/font.dat ist beschädigt.",
+       "cannot use font metrics gfx/font.dat: no cell size"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetPage();
+    Page().shared = &web.Shared();
+    ResetGlobals();
+    dir.CopyGeneratedArt(c.removed ? c.removed : "");
+    if (c.metrics) std::ofstream("gfx/font.dat", std::ios::binary) << c.metrics;
+    WebLoop fresh{web};
+    EXPECT_EQ(fresh.Start(), WebLoop::kEnded);
+    ASSERT_EQ(Page().stops.size(), 1u);
+    EXPECT_EQ(Page().stops[0].first, 0);
+    EXPECT_EQ(Page().stops[0].second, c.shown);
+    ASSERT_EQ(Page().warnings.size(), 1u);
+    EXPECT_EQ(Page().warnings[0].rfind("vessurin: " + c.detail, 0), 0u) << Page().warnings[0];
+    EXPECT_EQ(fresh.Turn(), WebLoop::kEnded);
+    EXPECT_TRUE(Page().frames.empty());
+  }
 }
 
 // The page decodes the art itself, as it arrives: the program still reads
