@@ -4,7 +4,11 @@
 //
 //   WEB_DIR=build-web node --test tests/browser/phone.test.mjs
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
 import { describe, test } from 'node:test';
+
+import { PNG } from 'pngjs';
 
 import { launch } from './lib/browser.mjs';
 import {
@@ -170,7 +174,7 @@ describe('the page under fingers', { timeout: 240_000, concurrency: 3 }, () => {
 // Chromium's own test of whether the page could be installed as an app. The
 // headless shell leaves that test out, so this one check runs the full
 // browser, in its profile's own context (a private one is never installable).
-test('Chromium finds the page installable', { timeout: 120_000 }, async () => {
+test('Chromium finds the page installable, and its icons are what the manifest says', { timeout: 120_000 }, async () => {
   const full = await launch({ full: true });
   const srv = await serve(WEB_DIR);
   try {
@@ -183,6 +187,18 @@ test('Chromium finds the page installable', { timeout: 120_000 }, async () => {
     const cdp = await page.createCDPSession();
     const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
     assert.deepEqual(installabilityErrors, []);
+    // What that leaves unchecked: each icon is as large as the manifest says,
+    // and the maskable one is opaque to its corners, as a phone cuts its own
+    // shape out of it.
+    const manifest = JSON.parse(fs.readFileSync(path.join(WEB_DIR, 'manifest.webmanifest'), 'utf8'));
+    for (const icon of manifest.icons) {
+      const png = PNG.sync.read(fs.readFileSync(path.join(WEB_DIR, icon.src)));
+      assert.equal(`${png.width}x${png.height}`, icon.sizes, icon.src);
+      if (icon.purpose !== 'maskable') continue;
+      for (const [x, y] of [[0, 0], [png.width - 1, 0], [0, png.height - 1], [png.width - 1, png.height - 1]]) {
+        assert.equal(png.data[(y * png.width + x) * 4 + 3], 255, `${icon.src} is not opaque at ${x}, ${y}`);
+      }
+    }
   } finally {
     await full.close();
     await srv.close();
