@@ -1,7 +1,7 @@
 // The browser back end's C++ against a stand-in page (fake_page.h): the
 // loop's turns and when it asks to be called again, the end of the game,
-// the pointer mapped from canvas pixels, painting only what changed, and
-// the best score in localStorage.
+// the pointer mapped from canvas pixels and back, a finger aiming before it
+// moves, painting only what changed, and the best score in localStorage.
 #include <gtest/gtest.h>
 
 #include <cstdint>
