@@ -37,6 +37,9 @@ tool_packages=(
   xvfb xfonts-base x11-utils x11-apps xdotool imagemagick
   dpkg-dev lintian desktop-file-utils appstream file
   chromium-headless-shell
+  # The whole browser, for the one check the shell cannot make: whether the
+  # page could be installed as an app.
+  chromium
 )
 # Emscripten's own ports (SDL2, libpng...) are downloads it cannot make
 # here: the browser build uses none, and decodes with stb_image.

@@ -16,7 +16,16 @@ namespace vs {
 // no call across for each mouse move.
 struct PageInput {
   std::int32_t x = 0, y = 0;          // pointer, in canvas (device) pixels
-  std::int32_t clicks = 0;            // left presses and taps not yet taken
+  std::int32_t clicks = 0;            // left presses not yet taken
+  // A finger aims before it moves: each lift over the canvas is a click
+  // where it lifted, and the game sees the pointer there for the frame that
+  // takes it, even if another finger has come down since.
+  std::int32_t lifts = 0;             // lifts not yet taken
+  std::int32_t liftX = 0, liftY = 0;  // the last of them, in canvas pixels
+  // 1 while no finger touches (and the mouse has not moved since one did):
+  // once its lifts are taken the pointer is off the game, so nothing stays
+  // hovered under a finger that has gone.
+  std::int32_t away = 0;
   std::int32_t escapeHeld = 0;
   std::int32_t escapePressed = 0;     // a press not yet taken
   std::int32_t canvasW = kGameScreen.w, canvasH = kGameScreen.h;  // the backing store

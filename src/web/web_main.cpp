@@ -9,6 +9,7 @@
 namespace {
 
 vs::WebLoop* loop = nullptr;
+vs::WebPlatform* web = nullptr;  // the back end main() installs, for the page's questions
 
 }  // namespace
 
@@ -24,13 +25,20 @@ EMSCRIPTEN_KEEPALIVE int vs_art_scale_for(int w, int h) {
 // next animation frame, otherwise after that many milliseconds.
 EMSCRIPTEN_KEEPALIVE int vs_turn() { return loop ? loop->Turn() : vs::WebLoop::kEnded; }
 
+// Where the game's point (x, y) shows on the canvas: out[0], out[1] in its
+// pixels. The page adds the canvas's place on the page, to aim at a token.
+EMSCRIPTEN_KEEPALIVE void vs_game_to_canvas(float x, float y, float* out) {
+  if (web) web->GameToCanvas(x, y, out);
+}
+
 }  // extern "C"
 
 int main() {
-  static vs::WebPlatform web;
-  static vs::WebLoop webLoop(web);
+  static vs::WebPlatform platform;
+  static vs::WebLoop webLoop(platform);
+  web = &platform;
   loop = &webLoop;
-  vs::InstallPlatform(&web);
+  vs::InstallPlatform(&platform);
   // The first frame is made here; the page's first vs_turn shows it.
   return loop->Start() == vs::WebLoop::kEnded ? 1 : 0;
 }

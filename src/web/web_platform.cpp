@@ -76,12 +76,28 @@ int WebPlatform::Game(int canvasPixel, bool horizontal) const {
   return horizontal ? map.ToGameX(canvasPixel) : map.ToGameY(canvasPixel);
 }
 
-int WebPlatform::MouseX() { return Game(input_.x, true); }
-int WebPlatform::MouseY() { return Game(input_.y, false); }
+// The other way: where a game point shows, in canvas pixels (not rounded),
+// so that the page can say where to aim at something the game draws.
+void WebPlatform::GameToCanvas(float x, float y, float* out) const {
+  out[0] = x * static_cast<float>(input_.canvasW) / static_cast<float>(game_.w);
+  out[1] = y * static_cast<float>(input_.canvasH) / static_cast<float>(game_.h);
+}
+
+// A lift not yet taken is where the pointer is for the frame that takes its
+// click; after that, while no finger touches, the pointer is nowhere.
+int WebPlatform::Pointer(bool horizontal) const {
+  if (input_.lifts != 0) return Game(horizontal ? input_.liftX : input_.liftY, horizontal);
+  if (input_.away != 0) return kNowhere;
+  return Game(horizontal ? input_.x : input_.y, horizontal);
+}
+
+int WebPlatform::MouseX() { return Pointer(true); }
+int WebPlatform::MouseY() { return Pointer(false); }
 
 int WebPlatform::TakeClicks() {
-  const int n = input_.clicks;
+  const int n = input_.clicks + input_.lifts;
   input_.clicks = 0;
+  input_.lifts = 0;
   return n;
 }
 

@@ -46,6 +46,14 @@ class WebPlatform : public Platform {
   // naming the first refused one, and then draws on as before.
   void SwitchToDenseArt();
 
+  // Where the game's point (x, y) shows on the canvas: out[0], out[1] in
+  // its backing store's pixels.
+  void GameToCanvas(float x, float y, float* out) const;
+
+  // Where the game sees a pointer that has gone (a finger lifted): far off
+  // its screen, under no token and no button.
+  static constexpr int kNowhere = -10000;
+
   // Whether the last Show() drew anything.
   bool Drew() const { return drew_; }
   PageInput& Shared() { return input_; }
@@ -55,6 +63,7 @@ class WebPlatform : public Platform {
 
  private:
   int Game(int canvasPixel, bool horizontal) const;
+  int Pointer(bool horizontal) const;
 
   ProgramClock clock_;
   PageInput input_;

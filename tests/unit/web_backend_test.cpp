@@ -1,7 +1,7 @@
 // The browser back end's C++ against a stand-in page (fake_page.h): the
 // loop's turns and when it asks to be called again, the end of the game,
-// the pointer mapped from canvas pixels, painting only what changed, and
-// the best score in localStorage.
+// the pointer mapped from canvas pixels and back, a finger aiming before it
+// moves, painting only what changed, and the best score in localStorage.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +11,8 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "board/ttkn.h"
@@ -453,6 +455,94 @@ TEST_F(WebBackend, PointerMapsCanvasPixelsToTheGame) {
   EXPECT_TRUE(web.EscapeHeld());
   EXPECT_FALSE(web.TakeCloseRequest());
   EXPECT_THROW(web.Exit(0), ExitRequest);
+}
+
+// The page aims at what the game draws through GameToCanvas: the canvas
+// pixel under a game point maps back to that point, within what one canvas
+// pixel covers of the game.
+TEST_F(WebBackend, AGamePointShownOnTheCanvasMapsBackToItself) {
+  struct Point {
+    float x, y;
+  };
+  for (const Extent canvas : {Extent{1024, 768}, Extent{2048, 1536}, Extent{390, 293},
+                              Extent{1066, 800}}) {
+    web.Shared().canvasW = canvas.w;
+    web.Shared().canvasH = canvas.h;
+    const int slackX = (1024 + canvas.w - 1) / canvas.w, slackY = (768 + canvas.h - 1) / canvas.h;
+    for (const Point p : {Point{0, 0}, Point{352, 672}, Point{512, 532}, Point{1023, 767}}) {
+      float at[2];
+      web.GameToCanvas(p.x, p.y, at);
+      web.Shared().x = static_cast<int>(at[0]);
+      web.Shared().y = static_cast<int>(at[1]);
+      EXPECT_NEAR(web.MouseX(), p.x, slackX) << canvas.w << " wide, x " << p.x;
+      EXPECT_NEAR(web.MouseY(), p.y, slackY) << canvas.h << " high, y " << p.y;
+    }
+  }
+}
+
+// A finger aims before it moves: the token under it is hovered while it is
+// down and follows it; the move is the lift's, at the lift's place even when
+// another finger has come down before a frame took it; and once the lift is
+// taken the pointer is gone, so nothing stays hovered.
+TEST_F(WebBackend, AFingerMovesTheTokenWhereItLiftsAndLeavesNothingHovered) {
+  const auto centre = [](int c, int r) { return std::pair{96 + 64 * c + 32, 64 * r + 32}; };
+  const auto touch = [&](int c, int r) {
+    std::tie(web.Shared().x, web.Shared().y) = centre(c, r);
+    web.Shared().away = 0;
+  };
+  const auto lift = [&](int c, int r) {
+    std::tie(web.Shared().liftX, web.Shared().liftY) = centre(c, r);
+    web.Shared().lifts += 1;
+    web.Shared().away = 1;
+  };
+  const auto frames = [&](int n) {
+    for (const int until = web.Shared().frames + n; web.Shared().frames < until;) RunUntil(web.clock + 1);
+  };
+  const auto hovered = [] {
+    std::vector<std::pair<int, int>> at;
+    for (int c = 0; c < kCols; ++c)
+      for (int r = 0; r < kRows; ++r)
+        if (grid[c][r] && grid[c][r]->h) at.emplace_back(c, r);
+    return at;
+  };
+  using Cells = std::vector<std::pair<int, int>>;
+  next = loop.Start();
+  RunUntil(5000);
+  touch(8, 8);  // SPIEL STARTEN
+  lift(8, 8);
+  RunUntil(14000);
+  ASSERT_EQ(state, Play);
+  ASSERT_EQ(web.MouseX(), WebPlatform::kNowhere);
+  EXPECT_EQ(hovered(), Cells{});
+
+  touch(4, 10);
+  frames(2);
+  EXPECT_EQ(hovered(), (Cells{{4, 10}}));
+  touch(5, 10);  // slid over
+  frames(2);
+  EXPECT_EQ(hovered(), (Cells{{5, 10}}));
+  EXPECT_EQ(moves, 0);
+
+  // It lifts over (6, 10), and a second tap comes down on (2, 10) before a
+  // frame has taken the lift.
+  const int step = nextnums[0];
+  const int was6 = grid[6][10]->w, was2 = grid[2][10]->w;
+  lift(6, 10);
+  touch(2, 10);
+  frames(1);
+  EXPECT_EQ(moves, 1);
+  EXPECT_EQ(grid[6][10]->w, (was6 + step) % 10);
+  EXPECT_EQ(grid[2][10]->w, was2);
+
+  for (int i = 0; i < 600 && state != Play; ++i) frames(1);  // the move's clearing, if any
+  lift(2, 10);
+  const int made = moves;
+  RunUntil(web.clock + 4000);
+  EXPECT_EQ(moves, made + 1);
+  ASSERT_EQ(state, Play);
+  EXPECT_EQ(web.MouseX(), WebPlatform::kNowhere);
+  EXPECT_EQ(web.MouseY(), WebPlatform::kNowhere);
+  EXPECT_EQ(hovered(), Cells{});
 }
 
 TEST_F(WebBackend, TheBestScoreIsKeptInLocalStorage) {

@@ -67,13 +67,17 @@ export async function grabEach(page, parts, box) {
     crop(whole, Math.round((r.x - x) * k), Math.round((r.y - y) * k), Math.round(r.width * k), Math.round(r.height * k)));
 }
 
+// Where the game's point g shows on the page now, as the page itself says
+// (window.vessurin.toPage): what a press aims at.
+export const aim = (page, g) => page.evaluate((x, y) => window.vessurin.toPage(x, y), g.x, g.y);
+
 export async function click(page, g) {
-  const p = toPage(await canvasBox(page), g.x, g.y);
+  const p = await aim(page, g);
   await page.mouse.click(p.x, p.y);
 }
 
 export async function tap(page, g) {
-  const p = toPage(await canvasBox(page), g.x, g.y);
+  const p = await aim(page, g);
   await page.touchscreen.tap(p.x, p.y);
 }
 
