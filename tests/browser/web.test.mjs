@@ -252,6 +252,37 @@ describe('web page', { timeout: 240_000, concurrency: CONCURRENCY }, () => {
     }
   });
 
+  // What the program cannot get over, a turn that throws or an abort, is
+  // said in German like every other stop, the program's own words after it.
+  test('a fault in the running program stops the page with a German message', async () => {
+    const faults = {
+      'a turn that throws': () => {
+        window._vs_turn = () => {
+          throw new Error('kaputt');
+        };
+      },
+      'an abort': () => {
+        try {
+          abort('kaputt');
+        } catch (e) {}  // it throws after telling the page
+      },
+    };
+    for (const [what, fault] of Object.entries(faults)) {
+      const s = await open();
+      try {
+        await waitState(s.page, 'running');
+        await s.page.waitForFunction(() => window.vessurin.presented > 0, { timeout: 60_000 });
+        await s.page.evaluate(fault);
+        await waitState(s.page, 'error');
+        const shown = await s.page.$eval('#message', (m) => ({ text: m.innerText, visible: m.checkVisibility() }));
+        assert.ok(shown.visible, `${what}: #message is hidden`);
+        assert.match(shown.text, /^Das Spiel kann nicht weiterlaufen\.\s+Fehler im Programm: .*kaputt/, what);
+      } finally {
+        await s.close();
+      }
+    }
+  });
+
   // A PNG whose chunks are sound, checksums and all, but whose image data
   // is not deflate: only decoding finds that, and here the browser decodes.
   test('a gfx/token.png that only decoding finds damaged stops the page too', async () => {
