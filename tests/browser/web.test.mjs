@@ -332,8 +332,10 @@ describe('web page', { timeout: 240_000, concurrency: CONCURRENCY }, () => {
       const menus = await Promise.all(['', '?decode=program'].map(async (query) => {
         const s = await open({ viewport: { width: 1024, height: 768, deviceScaleFactor: scale }, query, overrides: served });
         try {
+          // The 2x art arrives after the first frame, and may take over
+          // after the menu has settled at 1x on a busy machine.
+          await s.page.waitForFunction((k) => window.vessurin.artScale === k, { timeout: 60_000 }, scale);
           await menu(s.page);
-          assert.equal((await hooks(s.page)).artScale, scale);
           // As base64: millions of numbers one by one take the protocol long.
           const pixels = await s.page.$eval('#game', (c) => {
             const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
