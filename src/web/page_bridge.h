@@ -26,14 +26,14 @@ struct PageInput {
   std::int32_t presented = 0;         // ... and of them drawn
   std::int32_t paintWhole = 0;        // ?paint=whole: no painting by tiles (to compare)
   std::int32_t input = 0;             // any input since the loop last looked: not settled
-  // The page fetches the twice-size art only once the game runs (DenseArt).
+  // The page fetches the twice-size art only once the game runs (DenseArtState).
   std::int32_t denseArrived = 0;
   std::int32_t artScale = 1;          // the scale of the art the last frame was drawn from
   std::int32_t seed = 0;              // tests only: deal from this, not the clock (0: the clock)
 };
 
 // PageInput::denseArrived, how far the twice-size art has come.
-struct DenseArt {
+struct DenseArtState {
   static constexpr std::int32_t kNotYet = 0;
   // All of gfx/2x/ is in the file system (and decoded by the page, where it
   // decodes): the page's word to the program.

@@ -110,9 +110,10 @@ std::string PageConstantsScript() {
          "  turn: " + Object({{"ended", WebLoop::kEnded},
                                {"nextAnimationFrame", WebLoop::kNextAnimationFrame}}) + ",\n"
          "  // PageInput.denseArrived's states\n"
-         "  denseArt: " + Object({{"notYet", DenseArt::kNotYet}, {"arrived", DenseArt::kArrived},
-                                   {"taken", DenseArt::kTaken}, {"refused", DenseArt::kRefused}}) +
-         ",\n"
+         "  denseArt: " + Object({{"notYet", DenseArtState::kNotYet},
+                                   {"arrived", DenseArtState::kArrived},
+                                   {"taken", DenseArtState::kTaken},
+                                   {"refused", DenseArtState::kRefused}}) + ",\n"
          "  // vs_page_stop's kinds\n"
          "  stop: " + Object({{"failed", PageStop::kFailed}, {"ended", PageStop::kEnded}}) + ",\n"
          "  // PageInput's fields, in 32-bit words from its start\n"

@@ -40,7 +40,7 @@ int WebLoop::Step() {
     platform_.Shared().input = 0;
     still_ = 0;
   }
-  if (platform_.Shared().denseArrived == DenseArt::kArrived && !TakeDenseArt()) return kEnded;
+  if (platform_.Shared().denseArrived == DenseArtState::kArrived && !TakeDenseArt()) return kEnded;
   try {
     MakeFrame();
   } catch (const ExitRequest&) {
@@ -69,12 +69,12 @@ bool WebLoop::TakeDenseArt() {
   try {
     platform_.SwitchToDenseArt();
   } catch (const AssetError& e) {
-    platform_.Shared().denseArrived = DenseArt::kRefused;
+    platform_.Shared().denseArrived = DenseArtState::kRefused;
     platform_.ShowFileError(e.file, e.what());
     ended_ = true;
     return false;
   }
-  platform_.Shared().denseArrived = DenseArt::kTaken;
+  platform_.Shared().denseArrived = DenseArtState::kTaken;
   return true;
 }
 

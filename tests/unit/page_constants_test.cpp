@@ -150,10 +150,10 @@ TEST_F(PageConstants, TheNumbersAreTheProgramsOwn) {
   const Case cases[] = {
       {"turn", "ended", WebLoop::kEnded},
       {"turn", "nextAnimationFrame", WebLoop::kNextAnimationFrame},
-      {"denseArt", "notYet", DenseArt::kNotYet},
-      {"denseArt", "arrived", DenseArt::kArrived},
-      {"denseArt", "taken", DenseArt::kTaken},
-      {"denseArt", "refused", DenseArt::kRefused},
+      {"denseArt", "notYet", DenseArtState::kNotYet},
+      {"denseArt", "arrived", DenseArtState::kArrived},
+      {"denseArt", "taken", DenseArtState::kTaken},
+      {"denseArt", "refused", DenseArtState::kRefused},
       {"stop", "failed", PageStop::kFailed},
       {"stop", "ended", PageStop::kEnded},
   };

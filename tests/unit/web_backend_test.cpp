@@ -307,9 +307,9 @@ TEST_F(WebBackend, TheSwitchFreesTheProgramsOwnDecodings) {
   RunUntil(1100);
   ASSERT_FALSE(web.adopted.empty());
   const int before = Page().uploads;
-  web.Shared().denseArrived = DenseArt::kArrived;
+  web.Shared().denseArrived = DenseArtState::kArrived;
   RunUntil(web.clock + 100);
-  ASSERT_EQ(web.Shared().denseArrived, DenseArt::kTaken);
+  ASSERT_EQ(web.Shared().denseArrived, DenseArtState::kTaken);
   ASSERT_FALSE(Page().frames.empty());
   // The background: its whole 2048 x 1536 picture onto the game's 1024 x 768.
   const PageDraw& d = Page().frames.back().draws[0];
@@ -340,12 +340,12 @@ TEST_F(PageDecoding, TheTwiceSizeArtTakesOverOnceItHasArrived) {
   EXPECT_EQ(Page().frames.back().draws[0].srcW, 1024.0f);  // the background's
 
   PageDecodesAll("gfx/2x/");
-  web.Shared().denseArrived = DenseArt::kArrived;
-  while (web.Shared().denseArrived == DenseArt::kArrived) RunUntil(web.clock + 1);
+  web.Shared().denseArrived = DenseArtState::kArrived;
+  while (web.Shared().denseArrived == DenseArtState::kArrived) RunUntil(web.clock + 1);
   const std::size_t before = Page().frames.size();  // the switch made the next one
   RunUntil(web.clock + 100);
   EXPECT_TRUE(Page().stops.empty());
-  EXPECT_EQ(web.Shared().denseArrived, DenseArt::kTaken);
+  EXPECT_EQ(web.Shared().denseArrived, DenseArtState::kTaken);
   EXPECT_EQ(web.Shared().artScale, 2);
   EXPECT_EQ(KeptAs("gfx/2x/background.jpg"), bgimg->Id());
   EXPECT_EQ(KeptAs("gfx/token.png"), -1);  // every picture, not only the first
@@ -383,18 +383,18 @@ TEST_F(PageDecoding, ARefusedTwiceSizeFileStopsTheGameNamingIt) {
     SCOPED_TRACE(c.what);
     AfreshOnCopiedArt();
     WebLoop fresh{web};
-    web.Shared().denseArrived = DenseArt::kNotYet;
+    web.Shared().denseArrived = DenseArtState::kNotYet;
     ASSERT_NE(fresh.Start(), WebLoop::kEnded);
     PageDecodesAll("gfx/2x/");
     c.arrange();
-    web.Shared().denseArrived = DenseArt::kArrived;
+    web.Shared().denseArrived = DenseArtState::kArrived;
     int answer = 0;
     for (int i = 0; i < 10 && answer != WebLoop::kEnded; ++i) {
       web.clock += 17;
       answer = fresh.Turn();
     }
     EXPECT_EQ(answer, WebLoop::kEnded);
-    EXPECT_EQ(web.Shared().denseArrived, DenseArt::kRefused);
+    EXPECT_EQ(web.Shared().denseArrived, DenseArtState::kRefused);
     ASSERT_EQ(Page().stops.size(), 1u);
     EXPECT_EQ(Page().stops[0].first, PageStop::kFailed);
     EXPECT_EQ(Page().stops[0].second, c.shown);
