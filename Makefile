@@ -86,7 +86,8 @@ web-play-tests:
 # The test files side by side, each with its own Chromium; one line a check
 # even when the output is not a terminal (make test keeps it until the end).
 page-tests:
-	WEB_DIR=$(abspath $(WEB_SITE)) node --test --test-concurrency=3 --test-reporter=spec tests/browser/
+	WEB_DIR=$(abspath $(WEB_SITE)) WEB_BUILD=$(abspath $(WEB_BUILD)) \
+	  node --test --test-concurrency=3 --test-reporter=spec tests/browser/
 
 build: deps
 	$(call same_generator,$(BUILD))

@@ -4,10 +4,6 @@
 // and the input in `vsPage`; the game's size and a draw's layout come from
 // the program's headers, through `vsConstants` (page_constants.js).
 mergeInto(LibraryManager.library, {
-  vs_page_art_scale: function () {
-    return vsPage.artScale;
-  },
-
   vs_page_bind: function (shared) {
     vsPage.bind(shared);
   },
@@ -115,7 +111,7 @@ mergeInto(LibraryManager.library, {
   vs_page_draw__deps: ['$vsDrawWithin'],
 
   vs_page_stop: function (kind, text) {
-    vsPage.stop(kind === 0 ? 'error' : 'ended', UTF8ToString(text));
+    vsPage.stop(kind === vsConstants.stop.ended ? 'ended' : 'error', UTF8ToString(text));
   },
 
   vs_page_warn: function (text) {

@@ -1,12 +1,14 @@
-// Writes page_constants.js, what the page's scripts know of the program:
-// the game's size, the idle timer, and where each field of PageInput and
-// PageDraw lies. Built for the browser and run under Node by the build, so
-// the numbers are the compiler's own, for the very target the page talks
-// to; the page is never edited to follow a change to the headers.
+// page_constants.js, what the page's scripts know of the program. Written
+// by the browser build from a program built for the browser and run under
+// Node (write_page_constants.cpp), so the numbers are the compiler's own,
+// for the very target the page talks to; the page is never edited to follow
+// a change to the headers. The unit tests read it too.
+#include "web/page_constants.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "present/screen_fit.h"
 #include "web/page_bridge.h"
@@ -76,40 +78,54 @@ static_assert(Covers(kInput, sizeof(PageInput), sizeof(std::int32_t)),
 static_assert(Covers(kDraw, sizeof(PageDraw), sizeof(float)),
               "every PageDraw field is listed, and each is one float");
 
-template <std::size_t N>
-std::string Object(const Field (&fields)[N]) {
+struct Named {
+  std::string name;
+  int value;
+};
+
+std::string Object(const std::vector<Named>& items) {
   std::string out = "{";
-  for (const Field& f : fields) {
+  for (const Named& n : items) {
     if (out.size() > 1) out += ", ";
-    out += std::string(f.name) + ": " + std::to_string(f.at);
+    out += n.name + ": " + std::to_string(n.value);
   }
   return out + "}";
 }
 
+template <std::size_t N>
+std::string Object(const Field (&fields)[N]) {
+  std::vector<Named> items;
+  for (const Field& f : fields) items.push_back({f.name, f.at});
+  return Object(items);
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: page_constants OUT.js\n");
-    return 2;
-  }
-  const std::string js =
-      "// What the page knows of the program, written by the build from its\n"
-      "// headers (src/web/page_constants.cpp): never edit it by hand.\n"
-      "var vsConstants = {\n"
-      "  gameW: " + std::to_string(vs::kGameScreen.w) + ", gameH: " +
-      std::to_string(vs::kGameScreen.h) + ",\n"
-      "  idleMs: " + std::to_string(vs::WebLoop::kIdleMs) + ",\n"
-      "  // PageInput's fields, in 32-bit words from its start\n"
-      "  input: " + Object(kInput) + ",\n"
-      "  // PageDraw's fields, in floats from a draw's start; floatsPerDraw each\n"
-      "  floatsPerDraw: " + std::to_string(vs::WebPresenter::kFloatsPerDraw) + ",\n"
-      "  draw: " + Object(kDraw) + "\n"
-      "};\n";
-  std::FILE* f = std::fopen(argv[1], "w");
-  if (!f || std::fputs(js.c_str(), f) < 0 || std::fclose(f) != 0) {
-    std::perror(argv[1]);
-    return 1;
-  }
-  return 0;
+namespace vs {
+
+std::string PageConstantsScript() {
+  return "// What the page knows of the program, written by the build from its\n"
+         "// headers (src/web/page_constants.cpp): never edit it by hand.\n"
+         "var vsConstants = {\n"
+         "  gameW: " + std::to_string(kGameScreen.w) + ", gameH: " +
+         std::to_string(kGameScreen.h) + ",\n"
+         "  idleMs: " + std::to_string(WebLoop::kIdleMs) + ",\n"
+         "  // What vs_turn answers besides a timer's milliseconds\n"
+         "  turn: " + Object({{"ended", WebLoop::kEnded},
+                               {"nextAnimationFrame", WebLoop::kNextAnimationFrame}}) + ",\n"
+         "  // PageInput.denseArrived's states\n"
+         "  denseArt: " + Object({{"notYet", DenseArtState::kNotYet},
+                                   {"arrived", DenseArtState::kArrived},
+                                   {"taken", DenseArtState::kTaken},
+                                   {"refused", DenseArtState::kRefused}}) + ",\n"
+         "  // vs_page_stop's kinds\n"
+         "  stop: " + Object({{"failed", PageStop::kFailed}, {"ended", PageStop::kEnded}}) + ",\n"
+         "  // PageInput's fields, in 32-bit words from its start\n"
+         "  input: " + Object(kInput) + ",\n"
+         "  // PageDraw's fields, in floats from a draw's start; floatsPerDraw each\n"
+         "  floatsPerDraw: " + std::to_string(WebPresenter::kFloatsPerDraw) + ",\n"
+         "  draw: " + Object(kDraw) + "\n"
+         "};\n";
 }
+
+}  // namespace vs

@@ -21,8 +21,8 @@ EMSCRIPTEN_KEEPALIVE int vs_art_scale_for(int w, int h) {
   return vs::ArtScaleFor(vs::kGameScreen, vs::Extent{w, h});
 }
 
-// How the page should call again: -1 never (the game has ended), 0 on the
-// next animation frame, otherwise after that many milliseconds.
+// How the page should call again: never (WebLoop::kEnded), on the next
+// animation frame (kNextAnimationFrame), or after that many milliseconds.
 EMSCRIPTEN_KEEPALIVE int vs_turn() { return loop ? loop->Turn() : vs::WebLoop::kEnded; }
 
 // Where the game's point (x, y) shows on the canvas: out[0], out[1] in its

@@ -22,8 +22,10 @@ WebPlatform::WebPlatform() { vs_page_bind(&input_); }
 
 void WebPlatform::OpenWindow(const char*, int width, int height) {
   game_ = Extent{width, height};
-  artScale_ = vs_page_art_scale();
-  presenter_ = std::make_unique<WebPresenter>(artScale_ > 1);
+  // Every game starts from the 1x art, the least that draws it; the page
+  // fetches the 2x art once the game runs, for SwitchToDenseArt().
+  artScale_ = 1;
+  presenter_ = std::make_unique<WebPresenter>();
   pictures_.clear();  // a new start-up hands its pictures over again
 }
 
@@ -137,7 +139,9 @@ bool WebPlatform::WriteFile(const std::string& path, const std::vector<std::uint
   return ok;
 }
 
-void WebPlatform::ShowError(const std::string& message) { vs_page_stop(0, message.c_str()); }
+void WebPlatform::ShowError(const std::string& message) {
+  vs_page_stop(PageStop::kFailed, message.c_str());
+}
 
 // The page speaks German: it names the file and says only whether it is
 // missing or unusable; the details, in the desktop's English, go to the
@@ -147,7 +151,7 @@ void WebPlatform::ShowFileError(const std::string& file, const std::string& mess
   std::error_code ignored;
   const bool missing = !std::filesystem::exists(Locate(file), ignored);
   const std::string text = "Die Datei " + file + (missing ? " fehlt." : " ist beschädigt.");
-  vs_page_stop(0, text.c_str());
+  vs_page_stop(PageStop::kFailed, text.c_str());
 }
 
 void WebPlatform::Warn(const std::string& message) {

@@ -9,7 +9,7 @@
 
 namespace vs {
 
-WebPresenter::WebPresenter(bool dense) : dense_(dense) {
+WebPresenter::WebPresenter() {
   // Room for a busy frame up front, so steady-state frames never allocate.
   draws_.reserve(4096 * kFloatsPerDraw);
   rects_.reserve(4 * Damage::kCols * Damage::kRows);

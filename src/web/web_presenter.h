@@ -23,8 +23,8 @@ class WebPresenter {
   static constexpr int kFloatsPerDraw = sizeof(PageDraw) / sizeof(float);
   static_assert(kFloatsPerDraw * sizeof(float) == sizeof(PageDraw), "floats and nothing else");
 
-  // dense: the page was handed the twice-size pixels where there are any.
-  explicit WebPresenter(bool dense);
+  // Hands the page the 1x pixels until DrawDense().
+  WebPresenter();
 
   // Hands the picture to the page once (also for one drawn before its
   // start-up hand-over). False when it has no pixels left to hand over.
@@ -40,7 +40,7 @@ class WebPresenter {
  private:
   void Pack(const DrawCmd& c);
 
-  bool dense_;
+  bool dense_ = false;
   FrameGate gate_;
   Damage damage_;
   std::vector<bool> uploaded_;

@@ -252,6 +252,37 @@ describe('web page', { timeout: 240_000, concurrency: CONCURRENCY }, () => {
     }
   });
 
+  // What the program cannot get over, a turn that throws or an abort, is
+  // said in German like every other stop, the program's own words after it.
+  test('a fault in the running program stops the page with a German message', async () => {
+    const faults = {
+      'a turn that throws': () => {
+        window._vs_turn = () => {
+          throw new Error('kaputt');
+        };
+      },
+      'an abort': () => {
+        try {
+          abort('kaputt');
+        } catch (e) {}  // it throws after telling the page
+      },
+    };
+    for (const [what, fault] of Object.entries(faults)) {
+      const s = await open();
+      try {
+        await waitState(s.page, 'running');
+        await s.page.waitForFunction(() => window.vessurin.presented > 0, { timeout: 60_000 });
+        await s.page.evaluate(fault);
+        await waitState(s.page, 'error');
+        const shown = await s.page.$eval('#message', (m) => ({ text: m.innerText, visible: m.checkVisibility() }));
+        assert.ok(shown.visible, `${what}: #message is hidden`);
+        assert.match(shown.text, /^Das Spiel kann nicht weiterlaufen\.\s+Fehler im Programm: .*kaputt/, what);
+      } finally {
+        await s.close();
+      }
+    }
+  });
+
   // A PNG whose chunks are sound, checksums and all, but whose image data
   // is not deflate: only decoding finds that, and here the browser decodes.
   test('a gfx/token.png that only decoding finds damaged stops the page too', async () => {
@@ -301,8 +332,10 @@ describe('web page', { timeout: 240_000, concurrency: CONCURRENCY }, () => {
       const menus = await Promise.all(['', '?decode=program'].map(async (query) => {
         const s = await open({ viewport: { width: 1024, height: 768, deviceScaleFactor: scale }, query, overrides: served });
         try {
+          // The 2x art arrives after the first frame, and may take over
+          // after the menu has settled at 1x on a busy machine.
+          await s.page.waitForFunction((k) => window.vessurin.artScale === k, { timeout: 60_000 }, scale);
           await menu(s.page);
-          assert.equal((await hooks(s.page)).artScale, scale);
           // As base64: millions of numbers one by one take the protocol long.
           const pixels = await s.page.$eval('#game', (c) => {
             const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;

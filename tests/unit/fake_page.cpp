@@ -21,7 +21,6 @@ using vs::Page;
 
 extern "C" {
 
-int vs_page_art_scale() { return Page().artScale; }
 void vs_page_bind(vs::PageInput* shared) { Page().shared = shared; }
 
 void vs_page_upload(int id, const std::uint8_t*, int width, int height) {

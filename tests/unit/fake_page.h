@@ -20,7 +20,6 @@ struct FakePage {
     std::vector<std::int32_t> rects;
   };
 
-  int artScale = 1;
   PageInput* shared = nullptr;
   std::map<int, std::pair<int, int>> uploaded;  // picture id: its size
   int uploads = 0;

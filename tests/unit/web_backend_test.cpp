@@ -32,12 +32,17 @@ namespace {
 
 const std::vector<std::int32_t> kWhole = {0, 0, 1024, 768};
 
-// The browser's clock, set by the test.
+// The browser's clock, set by the test; every picture handed over is noted.
 class ClockedWebPlatform : public WebPlatform {
  public:
   std::int64_t clock = 1000;
+  std::vector<Image*> adopted;
   std::int64_t Millis() override { return clock; }
   std::uint64_t WallMillis() override { return 4242; }
+  void Adopt(Image& img) override {
+    adopted.push_back(&img);
+    WebPlatform::Adopt(img);
+  }
 };
 
 struct FreshPage {
@@ -158,10 +163,30 @@ TEST_F(WebBackend, EscapeEndsTheLoopAndThePageSaysSo) {
   web.Shared().escapePressed = 1;  // pressed and released between two frames
   EXPECT_EQ(RunUntil(3000), WebLoop::kEnded);
   ASSERT_EQ(Page().stops.size(), 1u);
-  EXPECT_EQ(Page().stops[0].first, 1);
+  EXPECT_EQ(Page().stops[0].first, PageStop::kEnded);
   web.clock += 100;
   EXPECT_EQ(loop.Turn(), WebLoop::kEnded);
   EXPECT_EQ(Page().stops.size(), 1u);
+}
+
+// Input while the screen is still moving (a pointer dragged across the
+// intro, one move on each animation frame of a 120 Hz display) is taken at
+// the frame timer's ticks: 60 frames a second, not 120.
+TEST_F(WebBackend, InputWhileTheScreenMovesKeepsTheFrameTimersPace) {
+  next = loop.Start();
+  RunUntil(2300);  // the menu's screens slide in for more than a second from here
+  while (next != WebLoop::kNextAnimationFrame) RunUntil(web.clock + 1);
+  const int made = web.Shared().frames;
+  const std::size_t drawn = Page().frames.size();
+  for (int i = 0; i < 60; ++i) {  // half a second
+    web.clock += i % 3 ? 8 : 9;
+    PointAt(100 + i, 300);
+    web.Shared().input = 1;
+    next = loop.Turn();
+    ASSERT_EQ(next, WebLoop::kNextAnimationFrame) << "still at " << web.clock;
+  }
+  EXPECT_NEAR(web.Shared().frames - made, 30, 1);
+  EXPECT_LE(Page().frames.size() - drawn, 31u);
 }
 
 TEST_F(WebBackend, TheQuitButtonEndsTheLoopOnceTheScreensHaveSlidAway) {
@@ -172,7 +197,7 @@ TEST_F(WebBackend, TheQuitButtonEndsTheLoopOnceTheScreensHaveSlidAway) {
   EXPECT_EQ(RunUntil(9000), WebLoop::kEnded);
   EXPECT_GT(web.clock, 5800);  // not at once: the menu and consoles slide out first
   ASSERT_EQ(Page().stops.size(), 1u);
-  EXPECT_EQ(Page().stops[0].first, 1);
+  EXPECT_EQ(Page().stops[0].first, PageStop::kEnded);
 }
 
 // The page says it in German, naming the file that is missing or unusable
@@ -207,7 +232,7 @@ TEST_F(WebBackend, AnUnusableFileStopsStartUpSayingSoInGerman) {
     WebLoop fresh{web};
     EXPECT_EQ(fresh.Start(), WebLoop::kEnded);
     ASSERT_EQ(Page().stops.size(), 1u);
-    EXPECT_EQ(Page().stops[0].first, 0);
+    EXPECT_EQ(Page().stops[0].first, PageStop::kFailed);
     EXPECT_EQ(Page().stops[0].second, c.shown);
     ASSERT_EQ(Page().warnings.size(), 1u);
     EXPECT_EQ(Page().warnings[0].rfind("vessurin: " + c.detail, 0), 0u) << Page().warnings[0];
@@ -264,18 +289,6 @@ TEST_F(PageDecoding, EveryPictureIsTheBrowsersDecodingAndNoPixelsCross) {
   EXPECT_EQ(static_cast<int>(Page().frames[0].draws[0].picture), bgimg->Id());
 }
 
-TEST_F(PageDecoding, ADenseCanvasKeepsTheTwiceSizeDecoding) {
-  Page().artScale = 2;
-  PageDecodesAll();
-  PageDecodesAll("gfx/2x/");
-  next = loop.Start();
-  RunUntil(1100);
-  EXPECT_TRUE(Page().stops.empty());
-  EXPECT_EQ(Page().uploads, 0);
-  EXPECT_EQ(KeptAs("gfx/2x/background.jpg"), bgimg->Id());
-  EXPECT_EQ(KeptAs("gfx/background.jpg"), -1);
-}
-
 TEST_F(PageDecoding, WhatThePageOrTheProgramRefusesStopsStartUpNamingIt) {
   struct Case {
     const char* what;
@@ -314,23 +327,31 @@ TEST_F(PageDecoding, WhatThePageOrTheProgramRefusesStopsStartUpNamingIt) {
   }
 }
 
-TEST_F(WebBackend, ADenseCanvasDrawsFromTheTwiceSizeArt) {
-  Page().artScale = 2;
+// Where the page decodes nothing, the program's own decodings cross as
+// pixels: once the page holds the 2x copies, the program keeps no pixels
+// of either art (tens of MB; the 2x background alone 12.6).
+TEST_F(WebBackend, TheSwitchFreesTheProgramsOwnDecodings) {
   next = loop.Start();
   RunUntil(1100);
+  ASSERT_FALSE(web.adopted.empty());
+  const int before = Page().uploads;
+  web.Shared().denseArrived = DenseArtState::kArrived;
+  RunUntil(web.clock + 100);
+  ASSERT_EQ(web.Shared().denseArrived, DenseArtState::kTaken);
   ASSERT_FALSE(Page().frames.empty());
-  ASSERT_FALSE(Page().frames[0].draws.empty());
-  const PageDraw& d = Page().frames[0].draws[0];
   // The background: its whole 2048 x 1536 picture onto the game's 1024 x 768.
-  const int id = static_cast<int>(d.picture);
-  EXPECT_EQ(Page().uploaded[id], (std::pair<int, int>{2048, 1536}));
+  const PageDraw& d = Page().frames.back().draws[0];
+  EXPECT_EQ(Page().uploaded[static_cast<int>(d.picture)], (std::pair<int, int>{2048, 1536}));
   EXPECT_EQ(d.srcW, 2048.0f);
-  EXPECT_EQ(d.srcH, 1536.0f);
   EXPECT_EQ(d.w, 1024.0f);
-  EXPECT_EQ(d.h, 768.0f);
-  // Every picture handed over once, at start-up, and its pixels dropped.
-  EXPECT_EQ(static_cast<std::size_t>(Page().uploads), Page().uploaded.size());
-  EXPECT_TRUE(bgimg->Pixels().rgba.empty());
+  for (const Image* img : web.adopted) {
+    SCOPED_TRACE(img->Source());
+    EXPECT_EQ(img->PixelScale(), 2);
+    EXPECT_EQ(Page().uploaded[img->Id()].first, 2 * img->Pixels().width);
+    EXPECT_TRUE(img->Pixels().rgba.empty());
+    EXPECT_TRUE(img->DensePixels().rgba.empty());
+  }
+  EXPECT_EQ(Page().uploads - before, static_cast<int>(Page().uploaded.size()));  // each once
 }
 
 // On a dense screen the page starts the game from the 1x art and fetches
@@ -347,12 +368,12 @@ TEST_F(PageDecoding, TheTwiceSizeArtTakesOverOnceItHasArrived) {
   EXPECT_EQ(Page().frames.back().draws[0].srcW, 1024.0f);  // the background's
 
   PageDecodesAll("gfx/2x/");
-  web.Shared().denseArrived = 1;
-  while (web.Shared().denseArrived == 1) RunUntil(web.clock + 1);
+  web.Shared().denseArrived = DenseArtState::kArrived;
+  while (web.Shared().denseArrived == DenseArtState::kArrived) RunUntil(web.clock + 1);
   const std::size_t before = Page().frames.size();  // the switch made the next one
   RunUntil(web.clock + 100);
   EXPECT_TRUE(Page().stops.empty());
-  EXPECT_EQ(web.Shared().denseArrived, 2);
+  EXPECT_EQ(web.Shared().denseArrived, DenseArtState::kTaken);
   EXPECT_EQ(web.Shared().artScale, 2);
   EXPECT_EQ(KeptAs("gfx/2x/background.jpg"), bgimg->Id());
   EXPECT_EQ(KeptAs("gfx/token.png"), -1);  // every picture, not only the first
@@ -365,7 +386,9 @@ TEST_F(PageDecoding, TheTwiceSizeArtTakesOverOnceItHasArrived) {
 }
 
 // A refused twice-size file stops the game naming it, as it would have
-// stopped start-up; the game does not go on with half its pictures sharp.
+// stopped start-up; the game does not go on with half its pictures sharp,
+// and the page hears that the 2x art was refused, not taken: it keeps
+// nothing of it for offline play.
 TEST_F(PageDecoding, ARefusedTwiceSizeFileStopsTheGameNamingIt) {
   struct Case {
     const char* what;
@@ -388,19 +411,20 @@ TEST_F(PageDecoding, ARefusedTwiceSizeFileStopsTheGameNamingIt) {
     SCOPED_TRACE(c.what);
     AfreshOnCopiedArt();
     WebLoop fresh{web};
-    web.Shared().denseArrived = 0;
+    web.Shared().denseArrived = DenseArtState::kNotYet;
     ASSERT_NE(fresh.Start(), WebLoop::kEnded);
     PageDecodesAll("gfx/2x/");
     c.arrange();
-    web.Shared().denseArrived = 1;
+    web.Shared().denseArrived = DenseArtState::kArrived;
     int answer = 0;
     for (int i = 0; i < 10 && answer != WebLoop::kEnded; ++i) {
       web.clock += 17;
       answer = fresh.Turn();
     }
     EXPECT_EQ(answer, WebLoop::kEnded);
+    EXPECT_EQ(web.Shared().denseArrived, DenseArtState::kRefused);
     ASSERT_EQ(Page().stops.size(), 1u);
-    EXPECT_EQ(Page().stops[0].first, 0);
+    EXPECT_EQ(Page().stops[0].first, PageStop::kFailed);
     EXPECT_EQ(Page().stops[0].second, c.shown);
     ASSERT_EQ(Page().warnings.size(), 1u);
     EXPECT_EQ(Page().warnings[0].rfind("vessurin: " + c.detail, 0), 0u) << Page().warnings[0];
@@ -621,7 +645,7 @@ class TilePainting : public ::testing::Test {
   }
   Image a, b, c;
   DrawList list;
-  WebPresenter presenter{false};
+  WebPresenter presenter;
 };
 
 TEST_F(TilePainting, OnlyTheTilesThatChangedAndTheDrawsReachingThem) {

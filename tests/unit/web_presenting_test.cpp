@@ -64,15 +64,15 @@ TEST_F(WebPresenting, EachDrawSaysWhetherItIsSolidOrBlended) {
   EXPECT_EQ(Draw(2).alpha, 128.0f / 255.0f);
 }
 
-// On a dense canvas the page holds the twice-size pixels: every cell's
-// source rectangle is twice its place in the 1x picture, whichever cell,
-// while it still covers the cell's size in game pixels.
-TEST_F(WebPresenting, ADenseCanvasTakesEachCellFromItsPlaceInTheTwiceSizePicture) {
+// Once switched to the twice-size art the page holds the twice-size
+// pixels: every cell's source rectangle is twice its place in the 1x
+// picture, whichever cell, while it still covers the cell's size in game
+// pixels.
+TEST_F(WebPresenting, TheTwiceSizeArtTakesEachCellFromItsPlaceInTheTwiceSizePicture) {
   TempDir dir;
   std::filesystem::create_directories("gfx/2x");
   ASSERT_TRUE(WriteTestPng("gfx/strip.png", 64, 32));  // 4 x 2 cells of 16
   ASSERT_TRUE(WriteTestPng("gfx/2x/strip.png", 128, 64));
-  Page().artScale = 2;
   web.OpenWindow("Vessurin", 1024, 768);
   std::unique_ptr<Image> strip;
   {
@@ -80,6 +80,8 @@ TEST_F(WebPresenting, ADenseCanvasTakesEachCellFromItsPlaceInTheTwiceSizePicture
     strip = LoadCells("gfx/strip.png", 16, 16, 0, 8);
     deferred.Finish();
   }
+  ASSERT_EQ(strip->PixelScale(), 1);  // every game starts from the 1x art
+  web.SwitchToDenseArt();
   ASSERT_EQ(strip->PixelScale(), 2);
   struct Cell {
     int frame, x, y;  // where it lies in the 1x picture
