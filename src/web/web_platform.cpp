@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "pictures/image.h"
-#include "present/screen_fit.h"
 
 namespace vs {
 
@@ -20,8 +19,8 @@ bool IsData(const std::string& path) { return path.rfind("gfx/", 0) == 0; }
 
 WebPlatform::WebPlatform() { vs_page_bind(&input_); }
 
-void WebPlatform::OpenWindow(const char*, int width, int height) {
-  game_ = Extent{width, height};
+// The game's screen is kGameScreen, which the placement scales.
+void WebPlatform::OpenWindow(const char*, int, int) {
   artScale_ = vs_page_art_scale();
   presenter_ = std::make_unique<WebPresenter>(artScale_ > 1);
   pictures_.clear();  // a new start-up hands its pictures over again
@@ -62,22 +61,36 @@ void WebPlatform::Present(const DrawList& frame) {
     input_.canvasLost = 0;
     presenter_->Invalidate();
   }
+  const double opening = ConsoleOpening(frame);
+  const Placement placement = Placement::For(Extent{input_.canvasW, input_.canvasH}, opening);
   // Painting by tiles needs a canvas pixel to lie within a game pixel of
-  // its tile; on a canvas smaller than the game's screen it is painted whole.
-  const bool whole = input_.paintWhole || input_.canvasW < game_.w || input_.canvasH < game_.h;
-  drew_ = presenter_->Present(frame, whole);
+  // its tile; where a part is drawn smaller than the game's screen, the
+  // canvas is painted whole.
+  const bool whole = input_.paintWhole || placement.LeastScale() < 1;
+  drew_ = presenter_->Present(frame, placement, whole);
   input_.presented += drew_;
-  if (drew_) input_.artScale = artScale_;
+  if (drew_) {
+    input_.artScale = artScale_;
+    opening_ = opening;
+  }
 }
 
-// The pixel-centre rule of the desktop's window, over the canvas's pixels.
-int WebPlatform::Game(int canvasPixel, bool horizontal) const {
-  const ScreenMap map(game_, Extent{input_.canvasW, input_.canvasH});
-  return horizontal ? map.ToGameX(canvasPixel) : map.ToGameY(canvasPixel);
+// A turned phone's canvas changes its shape before the next frame is
+// drawn: the pointer already follows the arrangement that frame will show.
+Placement WebPlatform::Placed() const {
+  return Placement::For(Extent{input_.canvasW, input_.canvasH}, opening_);
 }
 
-int WebPlatform::MouseX() { return Game(input_.x, true); }
-int WebPlatform::MouseY() { return Game(input_.y, false); }
+// The pixel-centre rule of the desktop's window, through the part under
+// the pointer; a pointer on no part is far off the game's screen.
+Point WebPlatform::Pointer() const {
+  Point game{-100000, -100000};
+  Placed().ToGame(input_.x, input_.y, &game);
+  return game;
+}
+
+int WebPlatform::MouseX() { return static_cast<int>(Pointer().x); }
+int WebPlatform::MouseY() { return static_cast<int>(Pointer().y); }
 
 int WebPlatform::TakeClicks() {
   const int n = input_.clicks;

@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "platform/program_clock.h"
+#include "present/placement.h"
 #include "present/screen_fit.h"
 #include "web/page_bridge.h"
 #include "web/web_presenter.h"
@@ -49,19 +50,22 @@ class WebPlatform : public Platform {
   // Whether the last Show() drew anything.
   bool Drew() const { return drew_; }
   PageInput& Shared() { return input_; }
+  // How the game's screen lies on the canvas now: as the last frame was
+  // placed, on the canvas's present size.
+  Placement Placed() const;
 
  protected:
   void Present(const DrawList& frame) override;
 
  private:
-  int Game(int canvasPixel, bool horizontal) const;
+  Point Pointer() const;
 
   ProgramClock clock_;
   PageInput input_;
   std::unique_ptr<WebPresenter> presenter_;
-  Extent game_ = kGameScreen;  // the window's size as the game opened it
   std::vector<Image*> pictures_;  // every picture handed over, for the switch to dense art
   int artScale_ = 1;
+  double opening_ = 0;  // the console's, in the last frame drawn (placement.h)
   bool drew_ = false;
 };
 

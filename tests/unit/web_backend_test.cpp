@@ -408,7 +408,11 @@ TEST_F(WebBackend, PointerMapsCanvasPixelsToTheGame) {
   for (const Case c : {Case{1024, 768, 0, 0, 0, 0}, Case{1024, 768, 1023, 767, 1023, 767},
                        Case{2048, 1536, 1, 1, 0, 0}, Case{2048, 1536, 2, 3, 1, 1},
                        Case{2048, 1536, 2047, 1535, 1023, 767}, Case{512, 384, 0, 0, 1, 1},
-                       Case{512, 384, 10, 383, 21, 767}}) {
+                       Case{512, 384, 10, 383, 21, 767},
+                       // Upright, the menu's column across the width, and
+                       // above it a band that is no part of the game.
+                       Case{1170, 2532, 0, 1266, 160, 384}, Case{1170, 2532, 1169, 1266, 863, 384},
+                       Case{1170, 2532, 585, 10, -100000, -100000}}) {
     web.Shared().canvasW = c.canvasW;
     web.Shared().canvasH = c.canvasH;
     web.Shared().x = c.x;
@@ -506,18 +510,19 @@ class TilePainting : public ::testing::Test {
   Image a, b, c;
   DrawList list;
   WebPresenter presenter{false};
+  const Placement fit = Placement::Fit(kGameScreen);
 };
 
 TEST_F(TilePainting, OnlyTheTilesThatChangedAndTheDrawsReachingThem) {
   Frame(100, 100);
-  EXPECT_TRUE(presenter.Present(list, false));
+  EXPECT_TRUE(presenter.Present(list, fit, false));
   EXPECT_EQ(Page().frames.back().rects, kWhole);
   EXPECT_EQ(DrawnIds(), (std::vector<int>{a.Id(), b.Id(), c.Id()}));
-  EXPECT_FALSE(presenter.Present(list, false));  // the same frame: nothing sent
+  EXPECT_FALSE(presenter.Present(list, fit, false));  // the same frame: nothing sent
   EXPECT_EQ(Page().frames.size(), 1u);
 
   Frame(300, 100);
-  EXPECT_TRUE(presenter.Present(list, false));
+  EXPECT_TRUE(presenter.Present(list, fit, false));
   const std::vector<std::int32_t>& rects = Page().frames.back().rects;
   ASSERT_FALSE(rects.empty());
   for (std::size_t i = 0; i < rects.size(); i += 4) {  // near where b was and is, nowhere else
@@ -533,8 +538,20 @@ TEST_F(TilePainting, OnlyTheTilesThatChangedAndTheDrawsReachingThem) {
   EXPECT_EQ(Page().uploads, 3);  // each picture once
 
   presenter.Invalidate();
-  EXPECT_TRUE(presenter.Present(list, false));
+  EXPECT_TRUE(presenter.Present(list, fit, false));
   EXPECT_EQ(Page().frames.back().rects, kWhole);
+
+  // The same frame placed otherwise (a phone turned upright): painted whole,
+  // in the new parts.
+  const Placement upright = Placement::Upright(Extent{1170, 2532}, 1);
+  EXPECT_TRUE(presenter.Present(list, upright, false));
+  EXPECT_EQ(Page().frames.back().rects, kWhole);
+  const std::vector<PagePart>& parts = Page().frames.back().parts;
+  ASSERT_EQ(parts.size(), 3u);
+  EXPECT_EQ(parts[0].fromX0, 96.0f);
+  EXPECT_EQ(parts[0].toX1, 1170.0f);
+  EXPECT_EQ(parts[2].fromY0, 362.0f);
+  EXPECT_FALSE(presenter.Present(list, upright, false));
 }
 
 }  // namespace
