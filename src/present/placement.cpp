@@ -93,10 +93,14 @@ Placement Placement::Upright(Extent canvas, double opening) {
   const double q = s2 * t;
   const double shift = Lerp(kMenuConsole, kGameConsole, t) - kGameConsole;
   const double left = W / 2 - kLowW * q / 2;
+  // While the console is still partly off the screen, the queue stands
+  // beside as much of the score display as there is.
+  const double scoresW = std::min(kScores.W(), kScreen.x1 - kScores.x0 - shift);
   p.Add(Shifted(kScores, shift),
         Rect{left, main.y1, left + kScores.W() * q, main.y1 + kScores.H() * q});
-  p.Add(Shifted(kQueue, shift), Rect{left + kScores.W() * q, main.y1, left + kLowW * q,
-                                     main.y1 + kQueue.H() * q});
+  const double queueX = left + scoresW * q;
+  p.Add(Shifted(kQueue, shift),
+        Rect{queueX, main.y1, queueX + kQueue.W() * q, main.y1 + kQueue.H() * q});
   return p;
 }
 

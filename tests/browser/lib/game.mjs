@@ -1,5 +1,6 @@
 // The game's screen as the tests see it: places in game pixels (1024x768),
-// mapped onto the page through the canvas's box, and waits on the page's hooks.
+// mapped onto the page where the page shows them (window.vessurin.toPage,
+// in either arrangement), and waits on the page's hooks.
 import { BLANK } from './server.mjs';
 import { crop, diff, shot } from './pixels.mjs';
 
@@ -29,34 +30,50 @@ export const encodeRecord = (n) => {
 };
 export const decodeRecord = (text) => Buffer.from(text, 'base64').readInt32LE(0);
 
+// Where the whole game's screen shows on a page wider than tall: the
+// largest 4:3 box in the canvas, centred.
 export async function canvasBox(page) {
-  return page.$eval('#game', (c) => {
-    const r = c.getBoundingClientRect();
-    return { x: r.x, y: r.y, width: r.width, height: r.height };
-  });
+  return page.evaluate((w, h) => {
+    const a = window.vessurin.toPage(0, 0);
+    const b = window.vessurin.toPage(w, h);
+    return { x: a.x, y: a.y, width: b.x - a.x, height: b.y - a.y };
+  }, W, H);
 }
 
-export function toPage(box, gx, gy) {
+function inBox(box, gx, gy) {
   return { x: box.x + (gx * box.width) / W, y: box.y + (gy * box.height) / H };
+}
+
+// Game points as the page shows them now, in either arrangement.
+export const placed = (page, points) =>
+  page.evaluate((ps) => ps.map((p) => window.vessurin.toPage(p.x, p.y)), points);
+
+// Game rectangles as page rectangles, each within one part of the screen:
+// its far corner is taken a hair inside, so that it maps through that part.
+async function pageRects(page, gs) {
+  const corners = await placed(page, gs.flatMap((g) => [{ x: g.x, y: g.y }, { x: g.x + g.w - 0.01, y: g.y + g.h - 0.01 }]));
+  return gs.map((g, i) => {
+    const [a, b] = [corners[2 * i], corners[2 * i + 1]];
+    return { x: Math.ceil(a.x), y: Math.ceil(a.y), width: Math.floor(b.x) - Math.ceil(a.x), height: Math.floor(b.y) - Math.ceil(a.y) };
+  });
 }
 
 // A rectangle of game pixels as page pixels, rounded inwards a little so
 // that no neighbour's edge creeps in through scaling.
 function pageRect(box, g) {
-  const a = toPage(box, g.x, g.y);
-  const b = toPage(box, g.x + g.w, g.y + g.h);
+  const a = inBox(box, g.x, g.y);
+  const b = inBox(box, g.x + g.w, g.y + g.h);
   return { x: Math.ceil(a.x), y: Math.ceil(a.y), width: Math.floor(b.x) - Math.ceil(a.x), height: Math.floor(b.y) - Math.ceil(a.y) };
 }
 
 export async function grab(page, g) {
-  return shot(page, pageRect(await canvasBox(page), g));
+  return shot(page, (await pageRects(page, [g]))[0]);
 }
 
 // Several parts at once, cut from one screenshot of the box around them:
 // one round trip to the browser instead of one each.
 export async function grabEach(page, parts, box) {
-  box ??= await canvasBox(page);
-  const rects = parts.map((g) => pageRect(box, g));
+  const rects = box ? parts.map((g) => pageRect(box, g)) : await pageRects(page, parts);
   const x = Math.min(...rects.map((r) => r.x));
   const y = Math.min(...rects.map((r) => r.y));
   const width = Math.max(...rects.map((r) => r.x + r.width)) - x;
@@ -68,12 +85,12 @@ export async function grabEach(page, parts, box) {
 }
 
 export async function click(page, g) {
-  const p = toPage(await canvasBox(page), g.x, g.y);
+  const [p] = await placed(page, [g]);
   await page.mouse.click(p.x, p.y);
 }
 
 export async function tap(page, g) {
-  const p = toPage(await canvasBox(page), g.x, g.y);
+  const [p] = await placed(page, [g]);
   await page.touchscreen.tap(p.x, p.y);
 }
 
