@@ -54,7 +54,7 @@ inline constexpr Rect kQueue{880, 362, 1024, 768};
 inline constexpr double kMenuConsole = 864, kGameConsole = 736;
 // The menu may be drawn this much taller than wide, so that its buttons
 // stay a finger's height on a narrow phone.
-inline constexpr double kMenuStretch = 1.15;
+inline constexpr double kMenuStretch = 1.25;
 }  // namespace upright
 
 class Placement {

@@ -23,9 +23,8 @@ EMSCRIPTEN_KEEPALIVE int vs_art_scale_for(int w, int h) { return vs::ArtScaleFor
 // out[0], out[1]. 1 when some part shows it, else 0 (out is then beyond
 // the first part's edge), for the page's hooks.
 EMSCRIPTEN_KEEPALIVE int vs_game_to_canvas(float x, float y, float* out) {
-  if (!web) return 0;
-  vs::Point at;
-  const bool shown = web->Placed().ToCanvas(vs::Point{x, y}, &at);
+  vs::Point at{x, y};  // before start-up, where the game's own canvas would show it
+  const bool shown = web && web->Placed().ToCanvas(vs::Point{x, y}, &at);
   out[0] = static_cast<float>(at.x);
   out[1] = static_cast<float>(at.y);
   return shown ? 1 : 0;
@@ -34,6 +33,18 @@ EMSCRIPTEN_KEEPALIVE int vs_game_to_canvas(float x, float y, float* out) {
 // How the page should call again: -1 never (the game has ended), 0 on the
 // next animation frame, otherwise after that many milliseconds.
 EMSCRIPTEN_KEEPALIVE int vs_turn() { return loop ? loop->Turn() : vs::WebLoop::kEnded; }
+
+// The canvas rectangles the game's parts show in now (x0, y0, x1, y1 each,
+// canvas pixels) into out[0, 4 * Placement::kMaxParts): how many there are.
+EMSCRIPTEN_KEEPALIVE int vs_placed_parts(float* out) {
+  if (!web) return 0;
+  const vs::Placement placed = web->Placed();
+  for (int i = 0; i < placed.Count(); ++i) {
+    const vs::Rect& r = placed[i].to;
+    for (double v : {r.x0, r.y0, r.x1, r.y1}) *out++ = static_cast<float>(v);
+  }
+  return placed.Count();
+}
 
 }  // extern "C"
 

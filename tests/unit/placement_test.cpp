@@ -109,7 +109,7 @@ TEST(Placement, UprightPhonesGetTheBoardAcrossAndALegibleMenu) {
     double token, button, capitals;  // the least CSS pixels for each
   } cases[] = {
       {kDevices[0], 38, 35, 6},
-      {kDevices[2], 35, 32, 5.5},
+      {kDevices[2], 35, 35, 6},
   };
   for (const Case& c : cases) {
     const Extent canvas = c.device.Canvas();
