@@ -49,11 +49,13 @@ export const placed = (page, points) =>
   page.evaluate((ps) => ps.map((p) => window.vessurin.toPage(p.x, p.y)), points);
 
 // Game rectangles as page rectangles, each within one part of the screen:
-// its far corner is taken a hair inside, so that it maps through that part.
+// its far corner, which may lie on the edge of the next part, is found
+// from its near corner and its middle, both within its own.
 async function pageRects(page, gs) {
-  const corners = await placed(page, gs.flatMap((g) => [{ x: g.x, y: g.y }, { x: g.x + g.w - 0.01, y: g.y + g.h - 0.01 }]));
+  const corners = await placed(page, gs.flatMap((g) => [{ x: g.x, y: g.y }, { x: g.x + g.w / 2, y: g.y + g.h / 2 }]));
   return gs.map((g, i) => {
-    const [a, b] = [corners[2 * i], corners[2 * i + 1]];
+    const [a, m] = [corners[2 * i], corners[2 * i + 1]];
+    const b = { x: 2 * m.x - a.x, y: 2 * m.y - a.y };
     return { x: Math.ceil(a.x), y: Math.ceil(a.y), width: Math.floor(b.x) - Math.ceil(a.x), height: Math.floor(b.y) - Math.ceil(a.y) };
   });
 }
