@@ -43,15 +43,17 @@ struct Part {
 // The upright arrangement's shapes, in game pixels. Its menu column is the
 // opening between the console halves on the menu; its game screen is the
 // board with its tray, and right of it the score display (down to the
-// queue's top) and the queue with the marker beside its first number.
+// queue's top) and the queue with the marker beside its first number. The
+// score display starts clear of the board's edge, where a token of the last
+// column spinning away at the end of a game reaches.
 namespace upright {
 inline constexpr Rect kMenu{160, 0, 864, 768};
 inline constexpr Rect kBoard{96, 0, 736, 768};
-inline constexpr Rect kScores{736, 0, 1024, 362};
+inline constexpr Rect kScores{750, 0, 1024, 362};
 inline constexpr Rect kQueue{880, 362, 1024, 768};
 // The right console half's left edge on the menu and on the game screen:
 // the arrangement moves from one to the other as the console does.
-inline constexpr double kMenuConsole = 864, kGameConsole = 736;
+inline constexpr double kMenuConsole = 864, kGameConsole = kBoard.x1;
 // The menu may be drawn this much taller than wide, so that its buttons
 // stay a finger's height on a narrow phone.
 inline constexpr double kMenuStretch = 1.25;
