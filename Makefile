@@ -178,12 +178,14 @@ web-test: web tools
 
 # The page's CPU, frame rate, start-up and sizes beside a bare page that draws
 # one full-size picture every frame (bench/web/); medians of $(RUNS) runs each.
+# Then the game's size on phones and a tablet, and a fingertip's hit chance.
 # Then first and second visits on a slow phone network, served as by web-run,
 # with a filmstrip of the ratio-3 phone's, and Lighthouse's audit; both leave
 # what they saw in $(WEB_BUILD)/bench/.
 RUNS ?= 3
 web-bench: web tools bench/web/node_modules/.package-lock.json
 	node bench/web/bench.mjs --runs $(RUNS) --web-dir $(WEB_SITE)
+	node bench/web/arrangement.mjs --web-dir $(WEB_SITE)
 	node bench/web/cold_load.mjs --runs $(RUNS) --web-dir $(WEB_SITE) --filmstrip $(WEB_BUILD)/bench/filmstrip
 	node bench/web/lighthouse.mjs --web-dir $(WEB_SITE) --report $(WEB_BUILD)/bench/lighthouse
 

@@ -71,6 +71,13 @@ struct PageDraw {
   float solid;                   // 1: drawn solid, its transparent pixels black
 };
 
+// One part of the placement (present/placement.h) as the page reads it: a
+// rectangle of the game's screen and where on the canvas it shows.
+struct PagePart {
+  float fromX0, fromY0, fromX1, fromY1;  // game pixels
+  float toX0, toY0, toX1, toY1;          // canvas pixels, whole ones
+};
+
 }  // namespace vs
 
 extern "C" {
@@ -85,9 +92,10 @@ int vs_page_decoded(const char* name, int* width, int* height);
 // exact black shows transparent, as in any picture without alpha.
 void vs_page_keep_decoded(int id, const char* name, int maskBlack);
 // One frame: `count` PageDraws of kFloatsPerDraw floats each, drawn only
-// within the `rects` game-pixel boxes (x0, y0, x1, y1 each),
-// after clearing them to black.
-void vs_page_draw(const float* draws, int count, const std::int32_t* rects, int rectCount);
+// within the `rects` game-pixel boxes (x0, y0, x1, y1 each), after clearing
+// them to black, in each of the `partCount` PageParts that shows them.
+void vs_page_draw(const float* draws, int count, const std::int32_t* rects, int rectCount,
+                  const float* parts, int partCount);
 // `kind` a PageStop; `text` says why when it failed.
 void vs_page_stop(int kind, const char* text);
 void vs_page_warn(const char* text);

@@ -1,8 +1,10 @@
-// page_constants.js, what the page's scripts know of the program. Written
-// by the browser build from a program built for the browser and run under
-// Node (write_page_constants.cpp), so the numbers are the compiler's own,
-// for the very target the page talks to; the page is never edited to follow
-// a change to the headers. The unit tests read it too.
+// page_constants.js, what the page's scripts know of the program: the
+// game's size, the idle timer, the loop's answers, where each field of
+// PageInput, PageDraw and PagePart lies. Written by the browser build from a
+// program built for the browser and run under Node (write_page_constants.cpp),
+// so the numbers are the compiler's own, for the very target the page talks
+// to; the page is never edited to follow a change to the headers. The unit
+// tests read it too.
 #include "web/page_constants.h"
 
 #include <cstddef>
@@ -18,6 +20,7 @@
 namespace {
 
 using vs::PageDraw;
+using vs::PagePart;
 using vs::PageInput;
 
 // Each field by its name, in the struct's own units (32-bit words, floats).
@@ -62,6 +65,13 @@ constexpr Field kDraw[] = {
     VS_FIELD(PageDraw, float, degrees), VS_FIELD(PageDraw, float, solid),
 };
 
+constexpr Field kPart[] = {
+    VS_FIELD(PagePart, float, fromX0), VS_FIELD(PagePart, float, fromY0),
+    VS_FIELD(PagePart, float, fromX1), VS_FIELD(PagePart, float, fromY1),
+    VS_FIELD(PagePart, float, toX0),   VS_FIELD(PagePart, float, toY0),
+    VS_FIELD(PagePart, float, toX1),   VS_FIELD(PagePart, float, toY1),
+};
+
 // A field added to a struct and not listed above fails the build here: the
 // page would not know where it lies.
 template <std::size_t N>
@@ -77,6 +87,8 @@ static_assert(Covers(kInput, sizeof(PageInput), sizeof(std::int32_t)),
               "every PageInput field is listed, and each is one 32-bit word");
 static_assert(Covers(kDraw, sizeof(PageDraw), sizeof(float)),
               "every PageDraw field is listed, and each is one float");
+static_assert(Covers(kPart, sizeof(PagePart), sizeof(float)),
+              "every PagePart field is listed, and each is one float");
 
 struct Named {
   std::string name;
@@ -124,7 +136,10 @@ std::string PageConstantsScript() {
          "  input: " + Object(kInput) + ",\n"
          "  // PageDraw's fields, in floats from a draw's start; floatsPerDraw each\n"
          "  floatsPerDraw: " + std::to_string(WebPresenter::kFloatsPerDraw) + ",\n"
-         "  draw: " + Object(kDraw) + "\n"
+         "  draw: " + Object(kDraw) + ",\n"
+         "  // PagePart's fields, in floats from a part's start; floatsPerPart each\n"
+         "  floatsPerPart: " + std::to_string(WebPresenter::kFloatsPerPart) + ",\n"
+         "  part: " + Object(kPart) + "\n"
          "};\n";
 }
 

@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "pictures/image.h"
-#include "present/screen_fit.h"
 
 namespace vs {
 
@@ -20,10 +19,10 @@ bool IsData(const std::string& path) { return path.rfind("gfx/", 0) == 0; }
 
 WebPlatform::WebPlatform() { vs_page_bind(&input_); }
 
-void WebPlatform::OpenWindow(const char*, int width, int height) {
-  game_ = Extent{width, height};
-  // Every game starts from the 1x art, the least that draws it; the page
-  // fetches the 2x art once the game runs, for SwitchToDenseArt().
+// The game's screen is kGameScreen, which the placement scales. Every game
+// starts from the 1x art, the least that draws it; the page fetches the 2x
+// art once the game runs, for SwitchToDenseArt().
+void WebPlatform::OpenWindow(const char*, int, int) {
   artScale_ = 1;
   presenter_ = std::make_unique<WebPresenter>();
   pictures_.clear();  // a new start-up hands its pictures over again
@@ -64,37 +63,41 @@ void WebPlatform::Present(const DrawList& frame) {
     input_.canvasLost = 0;
     presenter_->Invalidate();
   }
+  const double opening = ConsoleOpening(frame);
+  const Placement placement = Placement::For(Extent{input_.canvasW, input_.canvasH}, opening);
   // Painting by tiles needs a canvas pixel to lie within a game pixel of
-  // its tile; on a canvas smaller than the game's screen it is painted whole.
-  const bool whole = input_.paintWhole || input_.canvasW < game_.w || input_.canvasH < game_.h;
-  drew_ = presenter_->Present(frame, whole);
+  // its tile; where a part is drawn smaller than the game's screen, the
+  // canvas is painted whole.
+  const bool whole = input_.paintWhole || placement.LeastScale() < 1;
+  drew_ = presenter_->Present(frame, placement, whole);
   input_.presented += drew_;
-  if (drew_) input_.artScale = artScale_;
+  if (drew_) {
+    input_.artScale = artScale_;
+    opening_ = opening;
+  }
 }
 
-// The pixel-centre rule of the desktop's window, over the canvas's pixels.
-int WebPlatform::Game(int canvasPixel, bool horizontal) const {
-  const ScreenMap map(game_, Extent{input_.canvasW, input_.canvasH});
-  return horizontal ? map.ToGameX(canvasPixel) : map.ToGameY(canvasPixel);
+// A turned phone's canvas changes its shape before the next frame is
+// drawn: the pointer already follows the arrangement that frame will show.
+Placement WebPlatform::Placed() const {
+  return Placement::For(Extent{input_.canvasW, input_.canvasH}, opening_);
 }
 
-// The other way: where a game point shows, in canvas pixels (not rounded),
-// so that the page can say where to aim at something the game draws.
-void WebPlatform::GameToCanvas(float x, float y, float* out) const {
-  out[0] = x * static_cast<float>(input_.canvasW) / static_cast<float>(game_.w);
-  out[1] = y * static_cast<float>(input_.canvasH) / static_cast<float>(game_.h);
+// The pixel-centre rule of the desktop's window, through the part under the
+// pointer; a pointer on no part is far off the game's screen. A lift not
+// yet taken is where the pointer is for the frame that takes its click;
+// after that, while no finger touches, the pointer is nowhere.
+Point WebPlatform::Pointer() const {
+  Point game{kNowhere, kNowhere};
+  if (input_.lifts != 0)
+    Placed().ToGame(input_.liftX, input_.liftY, &game);
+  else if (input_.away == 0)
+    Placed().ToGame(input_.x, input_.y, &game);
+  return game;
 }
 
-// A lift not yet taken is where the pointer is for the frame that takes its
-// click; after that, while no finger touches, the pointer is nowhere.
-int WebPlatform::Pointer(bool horizontal) const {
-  if (input_.lifts != 0) return Game(horizontal ? input_.liftX : input_.liftY, horizontal);
-  if (input_.away != 0) return kNowhere;
-  return Game(horizontal ? input_.x : input_.y, horizontal);
-}
-
-int WebPlatform::MouseX() { return Pointer(true); }
-int WebPlatform::MouseY() { return Pointer(false); }
+int WebPlatform::MouseX() { return static_cast<int>(Pointer().x); }
+int WebPlatform::MouseY() { return static_cast<int>(Pointer().y); }
 
 int WebPlatform::TakeClicks() {
   const int n = input_.clicks + input_.lifts;

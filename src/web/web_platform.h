@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "platform/program_clock.h"
+#include "present/placement.h"
 #include "present/screen_fit.h"
 #include "web/page_bridge.h"
 #include "web/web_presenter.h"
@@ -46,10 +47,6 @@ class WebPlatform : public Platform {
   // naming the first refused one, and then draws on as before.
   void SwitchToDenseArt();
 
-  // Where the game's point (x, y) shows on the canvas: out[0], out[1] in
-  // its backing store's pixels.
-  void GameToCanvas(float x, float y, float* out) const;
-
   // Where the game sees a pointer that has gone (a finger lifted): far off
   // its screen, under no token and no button.
   static constexpr int kNowhere = -10000;
@@ -57,20 +54,22 @@ class WebPlatform : public Platform {
   // Whether the last Show() drew anything.
   bool Drew() const { return drew_; }
   PageInput& Shared() { return input_; }
+  // How the game's screen lies on the canvas now: as the last frame was
+  // placed, on the canvas's present size.
+  Placement Placed() const;
 
  protected:
   void Present(const DrawList& frame) override;
 
  private:
-  int Game(int canvasPixel, bool horizontal) const;
-  int Pointer(bool horizontal) const;
+  Point Pointer() const;
 
   ProgramClock clock_;
   PageInput input_;
   std::unique_ptr<WebPresenter> presenter_;
-  Extent game_ = kGameScreen;  // the window's size as the game opened it
   std::vector<Image*> pictures_;  // every picture handed over, for the switch to dense art
   int artScale_ = 1;
+  double opening_ = 0;  // the console's, in the last frame drawn (placement.h)
   bool drew_ = false;
 };
 

@@ -18,6 +18,7 @@ struct FakePage {
   struct Drawn {
     std::vector<PageDraw> draws;
     std::vector<std::int32_t> rects;
+    std::vector<PagePart> parts;
   };
 
   PageInput* shared = nullptr;

@@ -167,6 +167,21 @@ TEST_F(PageConstants, TheNumbersAreTheProgramsOwn) {
   }
 }
 
+// Each float field of S lies where `places` says, within `count` floats.
+template <class S, std::size_t N>
+void ExpectFloatPlaces(const Value& places, const std::pair<const char*, float S::*> (&fields)[N],
+                       long count) {
+  EXPECT_EQ(places.fields.size(), N);
+  for (const auto& [name, field] : fields) {
+    S s{};
+    const long at = places.At(name);
+    ASSERT_GE(at, 0) << name;
+    ASSERT_LT(at, count) << name;
+    reinterpret_cast<float*>(&s)[at] = 0.75f;
+    EXPECT_EQ(s.*field, 0.75f) << name;
+  }
+}
+
 // A word written where the page says a field lies lands in that field, for
 // every field, and no two fields share a place.
 TEST_F(PageConstants, EachPlaceReachesTheFieldOfItsName) {
@@ -186,6 +201,10 @@ TEST_F(PageConstants, EachPlaceReachesTheFieldOfItsName) {
       {"denseArrived", &PageInput::denseArrived},
       {"artScale", &PageInput::artScale},
       {"seed", &PageInput::seed},
+      {"lifts", &PageInput::lifts},
+      {"liftX", &PageInput::liftX},
+      {"liftY", &PageInput::liftY},
+      {"away", &PageInput::away},
   };
   const Value& inputAt = js->Object("input");
   EXPECT_EQ(inputAt.fields.size(), std::size(input));
@@ -207,16 +226,15 @@ TEST_F(PageConstants, EachPlaceReachesTheFieldOfItsName) {
       {"h", &PageDraw::h},             {"alpha", &PageDraw::alpha},
       {"degrees", &PageDraw::degrees}, {"solid", &PageDraw::solid},
   };
-  const Value& drawAt = js->Object("draw");
-  EXPECT_EQ(drawAt.fields.size(), std::size(draw));
-  for (const auto& [name, field] : draw) {
-    PageDraw d{};
-    const long at = drawAt.At(name);
-    ASSERT_GE(at, 0) << name;
-    ASSERT_LT(at, js->At("floatsPerDraw")) << name;
-    reinterpret_cast<float*>(&d)[at] = 0.75f;
-    EXPECT_EQ(d.*field, 0.75f) << name;
-  }
+  ExpectFloatPlaces(js->Object("draw"), draw, js->At("floatsPerDraw"));
+
+  const std::pair<const char*, float PagePart::*> part[] = {
+      {"fromX0", &PagePart::fromX0}, {"fromY0", &PagePart::fromY0},
+      {"fromX1", &PagePart::fromX1}, {"fromY1", &PagePart::fromY1},
+      {"toX0", &PagePart::toX0},     {"toY0", &PagePart::toY0},
+      {"toX1", &PagePart::toX1},     {"toY1", &PagePart::toY1},
+  };
+  ExpectFloatPlaces(js->Object("part"), part, js->At("floatsPerPart"));
 }
 
 }  // namespace

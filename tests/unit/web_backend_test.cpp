@@ -460,7 +460,11 @@ TEST_F(WebBackend, PointerMapsCanvasPixelsToTheGame) {
   for (const Case c : {Case{1024, 768, 0, 0, 0, 0}, Case{1024, 768, 1023, 767, 1023, 767},
                        Case{2048, 1536, 1, 1, 0, 0}, Case{2048, 1536, 2, 3, 1, 1},
                        Case{2048, 1536, 2047, 1535, 1023, 767}, Case{512, 384, 0, 0, 1, 1},
-                       Case{512, 384, 10, 383, 21, 767}}) {
+                       Case{512, 384, 10, 383, 21, 767},
+                       // Upright, the menu's column across the width, and
+                       // above it a band that is no part of the game.
+                       Case{1170, 2532, 0, 1266, 160, 384}, Case{1170, 2532, 1169, 1266, 863, 384},
+                       Case{1170, 2532, 585, 10, WebPlatform::kNowhere, WebPlatform::kNowhere}}) {
     web.Shared().canvasW = c.canvasW;
     web.Shared().canvasH = c.canvasH;
     web.Shared().x = c.x;
@@ -479,29 +483,6 @@ TEST_F(WebBackend, PointerMapsCanvasPixelsToTheGame) {
   EXPECT_TRUE(web.EscapeHeld());
   EXPECT_FALSE(web.TakeCloseRequest());
   EXPECT_THROW(web.Exit(0), ExitRequest);
-}
-
-// The page aims at what the game draws through GameToCanvas: the canvas
-// pixel under a game point maps back to that point, within what one canvas
-// pixel covers of the game.
-TEST_F(WebBackend, AGamePointShownOnTheCanvasMapsBackToItself) {
-  struct Point {
-    float x, y;
-  };
-  for (const Extent canvas : {Extent{1024, 768}, Extent{2048, 1536}, Extent{390, 293},
-                              Extent{1066, 800}}) {
-    web.Shared().canvasW = canvas.w;
-    web.Shared().canvasH = canvas.h;
-    const int slackX = (1024 + canvas.w - 1) / canvas.w, slackY = (768 + canvas.h - 1) / canvas.h;
-    for (const Point p : {Point{0, 0}, Point{352, 672}, Point{512, 532}, Point{1023, 767}}) {
-      float at[2];
-      web.GameToCanvas(p.x, p.y, at);
-      web.Shared().x = static_cast<int>(at[0]);
-      web.Shared().y = static_cast<int>(at[1]);
-      EXPECT_NEAR(web.MouseX(), p.x, slackX) << canvas.w << " wide, x " << p.x;
-      EXPECT_NEAR(web.MouseY(), p.y, slackY) << canvas.h << " high, y " << p.y;
-    }
-  }
 }
 
 // A finger aims before it moves: the token under it is hovered while it is
@@ -646,18 +627,19 @@ class TilePainting : public ::testing::Test {
   Image a, b, c;
   DrawList list;
   WebPresenter presenter;
+  const Placement fit = Placement::Fit(kGameScreen);
 };
 
 TEST_F(TilePainting, OnlyTheTilesThatChangedAndTheDrawsReachingThem) {
   Frame(100, 100);
-  EXPECT_TRUE(presenter.Present(list, false));
+  EXPECT_TRUE(presenter.Present(list, fit, false));
   EXPECT_EQ(Page().frames.back().rects, kWhole);
   EXPECT_EQ(DrawnIds(), (std::vector<int>{a.Id(), b.Id(), c.Id()}));
-  EXPECT_FALSE(presenter.Present(list, false));  // the same frame: nothing sent
+  EXPECT_FALSE(presenter.Present(list, fit, false));  // the same frame: nothing sent
   EXPECT_EQ(Page().frames.size(), 1u);
 
   Frame(300, 100);
-  EXPECT_TRUE(presenter.Present(list, false));
+  EXPECT_TRUE(presenter.Present(list, fit, false));
   const std::vector<std::int32_t>& rects = Page().frames.back().rects;
   ASSERT_FALSE(rects.empty());
   for (std::size_t i = 0; i < rects.size(); i += 4) {  // near where b was and is, nowhere else
@@ -673,8 +655,20 @@ TEST_F(TilePainting, OnlyTheTilesThatChangedAndTheDrawsReachingThem) {
   EXPECT_EQ(Page().uploads, 3);  // each picture once
 
   presenter.Invalidate();
-  EXPECT_TRUE(presenter.Present(list, false));
+  EXPECT_TRUE(presenter.Present(list, fit, false));
   EXPECT_EQ(Page().frames.back().rects, kWhole);
+
+  // The same frame placed otherwise (a phone turned upright): painted whole,
+  // in the new parts.
+  const Placement upright = Placement::Upright(Extent{1170, 2532}, 1);
+  EXPECT_TRUE(presenter.Present(list, upright, false));
+  EXPECT_EQ(Page().frames.back().rects, kWhole);
+  const std::vector<PagePart>& parts = Page().frames.back().parts;
+  ASSERT_EQ(parts.size(), 3u);
+  EXPECT_EQ(parts[0].fromX0, 96.0f);
+  EXPECT_EQ(parts[0].toX1, 1170.0f);
+  EXPECT_EQ(parts[2].fromY0, 362.0f);
+  EXPECT_FALSE(presenter.Present(list, upright, false));
 }
 
 }  // namespace

@@ -129,16 +129,19 @@ TEST_F(WebPresenting, AChangeWhollyOffTheCanvasDrawsNothing) {
   EXPECT_NE(Page().frames.back().rects, kWhole);
 }
 
-// Tiles only line up with a canvas at least the game's size both ways: a
-// canvas smaller in either direction alone is painted whole every frame.
+// Tiles only line up with a canvas that gives each game pixel at least a
+// pixel both ways: where a part of the screen is drawn smaller in either
+// direction, every frame is painted whole. A canvas of a new size is
+// painted whole once, as the page clears it.
 TEST_F(WebPresenting, ACanvasSmallerThanTheGameInOneDirectionIsPaintedWhole) {
   struct Case {
     int w, h;
     bool whole;
   };
   const Case cases[] = {{1024, 768, false}, {2048, 1536, false}, {1024, 767, true},
-                        {1023, 768, true},  {2048, 700, true},   {800, 1536, true},
-                        {800, 600, true}};
+                        {1023, 768, true},  {2048, 700, true},   {800, 600, true},
+                        {800, 1536, false},  // upright: the menu's column across 800
+                        {700, 1536, true}};
   web.OpenWindow("Vessurin", 1024, 768);
   web.DrawImage(tile, 0, 0, 0);
   web.Show();
@@ -146,10 +149,12 @@ TEST_F(WebPresenting, ACanvasSmallerThanTheGameInOneDirectionIsPaintedWhole) {
   for (const Case& c : cases) {
     web.Shared().canvasW = c.w;
     web.Shared().canvasH = c.h;
-    web.DrawImage(tile, 0, 0, 0);
-    web.DrawImage(tile, 0, x += 10, 300);
-    web.Show();
-    ASSERT_TRUE(web.Drew());
+    for (int frame = 0; frame < 2; ++frame) {
+      web.DrawImage(tile, 0, 0, 0);
+      web.DrawImage(tile, 0, x += 10, 300);
+      web.Show();
+      ASSERT_TRUE(web.Drew());
+    }
     EXPECT_EQ(Page().frames.back().rects == kWhole, c.whole) << c.w << " x " << c.h;
   }
 }
