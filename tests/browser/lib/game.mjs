@@ -40,10 +40,6 @@ export async function canvasBox(page) {
   }, W, H);
 }
 
-function inBox(box, gx, gy) {
-  return { x: box.x + (gx * box.width) / W, y: box.y + (gy * box.height) / H };
-}
-
 // Game points as the page shows them now, in either arrangement; aim() is
 // one of them, what a press aims at.
 export const placed = (page, points) =>
@@ -61,27 +57,20 @@ async function pageRects(page, gs) {
   });
 }
 
-// A rectangle of game pixels as page pixels, rounded inwards a little so
-// that no neighbour's edge creeps in through scaling.
-function pageRect(box, g) {
-  const a = inBox(box, g.x, g.y);
-  const b = inBox(box, g.x + g.w, g.y + g.h);
-  return { x: Math.ceil(a.x), y: Math.ceil(a.y), width: Math.floor(b.x) - Math.ceil(a.x), height: Math.floor(b.y) - Math.ceil(a.y) };
-}
-
 export async function grab(page, g) {
   return shot(page, (await pageRects(page, [g]))[0]);
 }
 
 // Several parts at once, cut from one screenshot of the box around them:
-// one round trip to the browser instead of one each.
-export async function grabEach(page, parts, box) {
-  const rects = box ? parts.map((g) => pageRect(box, g)) : await pageRects(page, parts);
+// one round trip to the browser instead of one each. `from` is the page to
+// shoot, when another page lays out what `page` shows in the same places.
+export async function grabEach(page, parts, from = page) {
+  const rects = await pageRects(page, parts);
   const x = Math.min(...rects.map((r) => r.x));
   const y = Math.min(...rects.map((r) => r.y));
   const width = Math.max(...rects.map((r) => r.x + r.width)) - x;
   const height = Math.max(...rects.map((r) => r.y + r.height)) - y;
-  const whole = await shot(page, { x, y, width, height });
+  const whole = await shot(from, { x, y, width, height });
   const k = whole.width / width;  // device pixels per CSS pixel
   return rects.map((r) =>
     crop(whole, Math.round((r.x - x) * k), Math.round((r.y - y) * k), Math.round(r.width * k), Math.round(r.height * k)));
@@ -178,8 +167,8 @@ export async function background(context, server, page) {
       await img.decode();
     }, box, src);
     return {
-      grab: (g) => shot(ref, pageRect(box, g)),
-      grabEach: (parts) => grabEach(ref, parts, box),
+      grab: async (g) => (await grabEach(page, [g], ref))[0],
+      grabEach: (parts) => grabEach(page, parts, ref),
       close: () => ref.close(),
     };
   } catch (e) {
