@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 
+#include "present/key_cursor.h"
 #include "present/screen_fit.h"
 #include "web/page_bridge.h"
 #include "web/web_loop.h"
@@ -82,6 +84,21 @@ std::string Object(const Field (&fields)[N]) {
   return out + "}";
 }
 
+// The key cursor's keys by the numbers vs_key takes.
+std::string Keys() {
+  using Key = vs::KeyCursor::Key;
+  const std::pair<const char*, Key> keys[] = {
+      {"up", Key::Up},     {"down", Key::Down},         {"left", Key::Left},
+      {"right", Key::Right}, {"next", Key::Next},       {"previous", Key::Previous},
+      {"press", Key::Press}};
+  std::string out = "{";
+  for (const auto& [name, key] : keys) {
+    if (out.size() > 1) out += ", ";
+    out += std::string(name) + ": " + std::to_string(static_cast<int>(key));
+  }
+  return out + "}";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,7 +117,9 @@ int main(int argc, char** argv) {
       "  input: " + Object(kInput) + ",\n"
       "  // PageDraw's fields, in floats from a draw's start; floatsPerDraw each\n"
       "  floatsPerDraw: " + std::to_string(vs::WebPresenter::kFloatsPerDraw) + ",\n"
-      "  draw: " + Object(kDraw) + "\n"
+      "  draw: " + Object(kDraw) + ",\n"
+      "  // the keys vs_key takes\n"
+      "  keys: " + Keys() + "\n"
       "};\n";
   std::FILE* f = std::fopen(argv[1], "w");
   if (!f || std::fputs(js.c_str(), f) < 0 || std::fclose(f) != 0) {

@@ -9,6 +9,7 @@
 namespace {
 
 vs::WebLoop* loop = nullptr;
+vs::WebPlatform* platform = nullptr;
 
 }  // namespace
 
@@ -24,12 +25,18 @@ EMSCRIPTEN_KEEPALIVE int vs_art_scale_for(int w, int h) {
 // next animation frame, otherwise after that many milliseconds.
 EMSCRIPTEN_KEEPALIVE int vs_turn() { return loop ? loop->Turn() : vs::WebLoop::kEnded; }
 
+// A key of the game's (a KeyCursor::Key, numbered in page_constants.js) as
+// it goes down: 1 when the game had a use for it, so the page keeps it from
+// the browser; 0 leaves it to the browser (Tab past the last button).
+EMSCRIPTEN_KEEPALIVE int vs_key(int key) { return platform && platform->Key(key) ? 1 : 0; }
+
 }  // extern "C"
 
 int main() {
   static vs::WebPlatform web;
   static vs::WebLoop webLoop(web);
   loop = &webLoop;
+  platform = &web;
   vs::InstallPlatform(&web);
   // The first frame is made here; the page's first vs_turn shows it.
   return loop->Start() == vs::WebLoop::kEnded ? 1 : 0;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "game/key_targets.h"
 #include "pictures/image.h"
 #include "present/screen_fit.h"
 
@@ -18,7 +19,7 @@ bool IsData(const std::string& path) { return path.rfind("gfx/", 0) == 0; }
 
 }  // namespace
 
-WebPlatform::WebPlatform() { vs_page_bind(&input_); }
+WebPlatform::WebPlatform() : keys_(&ReadKeyTargets) { vs_page_bind(&input_); }
 
 void WebPlatform::OpenWindow(const char*, int width, int height) {
   game_ = Extent{width, height};
@@ -65,7 +66,7 @@ void WebPlatform::Present(const DrawList& frame) {
   // Painting by tiles needs a canvas pixel to lie within a game pixel of
   // its tile; on a canvas smaller than the game's screen it is painted whole.
   const bool whole = input_.paintWhole || input_.canvasW < game_.w || input_.canvasH < game_.h;
-  drew_ = presenter_->Present(frame, whole);
+  drew_ = presenter_->Present(keys_.WithMarks(frame), whole);
   input_.presented += drew_;
   if (drew_) input_.artScale = artScale_;
 }
@@ -76,11 +77,11 @@ int WebPlatform::Game(int canvasPixel, bool horizontal) const {
   return horizontal ? map.ToGameX(canvasPixel) : map.ToGameY(canvasPixel);
 }
 
-int WebPlatform::MouseX() { return Game(input_.x, true); }
-int WebPlatform::MouseY() { return Game(input_.y, false); }
+int WebPlatform::MouseX() { NoticeMouse(); return keys_.Pointer().x; }
+int WebPlatform::MouseY() { NoticeMouse(); return keys_.Pointer().y; }
 
 int WebPlatform::TakeClicks() {
-  const int n = input_.clicks;
+  const int n = input_.clicks + keys_.TakeClicks();
   input_.clicks = 0;
   return n;
 }

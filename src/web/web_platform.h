@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "platform/program_clock.h"
+#include "present/key_cursor.h"
 #include "present/screen_fit.h"
 #include "web/page_bridge.h"
 #include "web/web_presenter.h"
@@ -46,6 +47,10 @@ class WebPlatform : public Platform {
   // naming the first refused one, and then draws on as before.
   void SwitchToDenseArt();
 
+  // A key of the page's, a KeyCursor::Key: whether the game had a use for
+  // it (the page leaves the others to the browser).
+  bool Key(int key);
+
   // Whether the last Show() drew anything.
   bool Drew() const { return drew_; }
   PageInput& Shared() { return input_; }
@@ -55,6 +60,9 @@ class WebPlatform : public Platform {
 
  private:
   int Game(int canvasPixel, bool horizontal) const;
+  // The pointer moved or clicked since the key cursor last looked: it is the
+  // mouse's (or the finger's) again.
+  void NoticeMouse();
 
   ProgramClock clock_;
   PageInput input_;
@@ -63,6 +71,8 @@ class WebPlatform : public Platform {
   std::vector<Image*> pictures_;  // every picture handed over, for the switch to dense art
   int artScale_ = 1;
   bool drew_ = false;
+  KeyCursor keys_;  // the arrows, Tab, Space and Enter as the pointer and its clicks
+  int seenX_ = 0, seenY_ = 0;  // the pointer the key cursor last saw, in canvas pixels
 };
 
 }  // namespace vs

@@ -203,12 +203,14 @@ TEST(ScriptReader, ReadsEveryInstruction) {
       "  wait 1  # where the last pass left the mouse\n"
       "  click 50 60 2\n"
       "end\n"
+      "key down space tab backtab\n"
+      "key enter left right up\n"
       "escape\n");
   EXPECT_EQ(s.seed, 12u);
   const std::vector<FrameInput> want{
       {10, 20, 0, false}, {10, 20, 0, false}, {10, 20, 0, false}, {30, 40, 1, false},
       {30, 40, 0, false}, {50, 60, 2, false}, {50, 60, 0, false}, {50, 60, 2, false},
-      {50, 60, 0, true}};
+      {50, 60, 0, false, "dstb"}, {50, 60, 0, false, "elru"}, {50, 60, 0, true}};
   EXPECT_EQ(s.frames, want);
   EXPECT_EQ(ParseScript(ScriptText(s)).frames, want);
 }
@@ -223,6 +225,8 @@ TEST(ScriptReader, NamesTheLineOfAMistake) {
       {"end\n", "line 1: \"end\" without \"repeat\""},
       {"wait -1\n", "line 1: a number"},
       {"repeat 1\nseed 3\nend\n", "line 2: \"seed\" inside \"repeat\""},
+      {"key\n", "line 1: \"key\" names no key"},
+      {"wait 1\nkey up home\n", "line 2: unknown key \"home\""},
       {"repeat 100000\nwait 100000\nend\n", "line 2: the script is longer than a day"},
   };
   for (const auto& [text, want] : cases) {
