@@ -23,6 +23,7 @@ class KeyCursor {
   enum class Key { Up, Down, Left, Right, Next, Previous, Press };
   struct Point {
     int x = 0, y = 0;
+    bool operator==(const Point&) const = default;
   };
 
   explicit KeyCursor(KeyTargetQuery query);
