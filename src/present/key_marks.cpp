@@ -20,9 +20,11 @@ constexpr Rgb kBrass{0xd9, 0xa5, 0x4c};
 constexpr Rgb kBrassLight{0xff, 0xe2, 0xa0};
 constexpr Rgb kRim{0x0c, 0x12, 0x22};
 
-// Half the width of the brass line, and of the line with its rim, in game pixels.
-constexpr float kCore = 2.0f;
-constexpr float kEdge = 3.5f;
+// Half the width of the brass line, and of the line with its rim, and how
+// far its glow reaches beyond the rim, in game pixels.
+constexpr float kCore = 3.5f;
+constexpr float kEdge = 5.0f;
+constexpr float kHalo = 6.0f;
 
 Rgb Mix(Rgb a, Rgb b, float t) {
   return Rgb{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
@@ -30,13 +32,15 @@ Rgb Mix(Rgb a, Rgb b, float t) {
 
 // One pixel of a line whose middle lies `d` game pixels away, one game pixel
 // being `scale` picture pixels: a light crest, brass, then the dark rim, the
-// outside smoothed over one picture pixel. Over `glow` (an alpha under the
-// line, for the inside of a cell).
-void Shade(std::uint8_t* px, float d, float scale, float glow) {
+// outside smoothed over one picture pixel; under it a warm glow that fades
+// out beyond the rim, at least `fill` strong (the inside of a cell).
+void Shade(std::uint8_t* px, float d, float scale, float fill) {
   const float a = std::clamp((kEdge - d) * scale + 0.5f, 0.0f, 1.0f);
   const float core = std::clamp((kCore - d) * scale + 0.5f, 0.0f, 1.0f);
   const Rgb line = Mix(kBrassLight, kBrass, std::min(1.0f, d / kCore));
   const Rgb c = Mix(kRim, line, core);
+  const float fade = std::clamp(1.0f - (d - kEdge) / kHalo, 0.0f, 1.0f);
+  const float glow = std::max(fill, 0.7f * fade * std::sqrt(fade));
   const float alpha = a + glow * (1.0f - a);
   const Rgb out = alpha > 0.0f ? Mix(kBrassLight, c, a / alpha) : c;
   px[0] = static_cast<std::uint8_t>(out.r + 0.5f);
@@ -90,14 +94,15 @@ std::unique_ptr<Image> Made(int w, int h, PixelFn shade) {
 
 std::unique_ptr<Image> MakeButtonMark(int w, int h) {
   const int m = kButtonMarkMargin;
-  const float x0 = m - 5.0f, y0 = m - 5.0f, x1 = m + w + 5.0f, y1 = m + h + 5.0f;
+  // The line runs 7 pixels outside the button, its glow to the picture's edge.
+  const float x0 = m - 7.0f, y0 = m - 7.0f, x1 = m + w + 7.0f, y1 = m + h + 7.0f;
   return Made(w + 2 * m, h + 2 * m, [=](std::uint8_t* px, float x, float y, float scale) {
-    Shade(px, ToRoundedOutline(x, y, x0, y0, x1, y1, 9.0f), scale, 0.0f);
+    Shade(px, ToRoundedOutline(x, y, x0, y0, x1, y1, 12.0f), scale, 0.0f);
   });
 }
 
 std::unique_ptr<Image> MakeCellMark(int cell) {
-  const float in = 4.0f, len = cell * 0.3f;
+  const float in = 6.0f, len = cell * 0.3f;
   const float lo = in, hi = cell - in;
   return Made(cell, cell, [=](std::uint8_t* px, float x, float y, float scale) {
     float d = 1e9f;
@@ -107,7 +112,7 @@ std::unique_ptr<Image> MakeCellMark(int cell) {
         d = std::min({d, ToSegment(x, y, cx, cy, cx + sx, cy), ToSegment(x, y, cx, cy, cx, cy + sy)});
       }
     const bool inside = x > lo && x < hi && y > lo && y < hi;
-    Shade(px, d, scale, inside ? 0.14f : 0.0f);
+    Shade(px, d, scale, inside ? 0.16f : 0.0f);
   });
 }
 

@@ -11,7 +11,7 @@ class Image;
 
 // How far the button's frame reaches beyond the button on every side: it is
 // drawn that much above and left of the button's corner.
-inline constexpr int kButtonMarkMargin = 10;
+inline constexpr int kButtonMarkMargin = 18;
 
 // A frame for a w x h button, (w + 2 margins) x (h + 2 margins).
 std::unique_ptr<Image> MakeButtonMark(int w, int h);
