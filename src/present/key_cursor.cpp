@@ -66,6 +66,7 @@ bool KeyCursor::Press(Key key) {
     used = key != Key::Next && key != Key::Previous;
   }
   if (!used) return false;
+  if (!keys_) at_ = mouse_;  // where nothing is to be reached, the pointer stays put
   keys_ = true;
   Place(t);
   return true;
