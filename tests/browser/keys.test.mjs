@@ -24,28 +24,41 @@ const rim = (button) => ({ x: button.x, y: button.y - 14, w: button.w, h: 10 });
 const focused = (page) => page.evaluate(() => document.activeElement?.id ?? '');
 
 describe('keys', { timeout: 240_000, concurrency: 2 }, () => {
-  test('the canvas has the focus on load, after a click and by Tab, shows it, and says what it is', async () => {
+  test('the canvas has the focus on load, after a click and by Tab, shows it while keys are in use, and says what it is', async () => {
     const s = await open();
     try {
       await menu(s.page);
       assert.equal(await focused(s.page), 'game', 'the canvas has no focus after loading');
+      // Its ring shows only once keys are in use: a mouse player sees none.
+      const ring = () => s.page.$eval('#game', (c) => {
+        const st = getComputedStyle(c);
+        return { style: st.outlineStyle, width: parseFloat(st.outlineWidth) };
+      });
+      assert.equal((await ring()).style, 'none', 'a focus ring before any key');
       const label = await s.page.$eval('#game', (c) => c.getAttribute('aria-label'));
       for (const word of ['Vessurin', 'Pfeiltasten', 'Leertaste', 'Eingabetaste', 'Maus'])
         assert.ok(label.includes(word), `the canvas's label does not name "${word}": ${label}`);
 
-      await s.page.evaluate(() => document.activeElement.blur());
+      // Tab from whatever comes before the page's first element (the
+      // browser's own address bar, here a button put there for it).
+      await s.page.evaluate(() => {
+        const before = document.createElement('button');
+        before.id = 'before';
+        document.body.prepend(before);
+        before.focus();
+      });
       await s.page.keyboard.press('Tab');
       assert.equal(await focused(s.page), 'game', 'Tab does not reach the canvas');
-      const ring = await s.page.$eval('#game', (c) => {
-        const st = getComputedStyle(c);
-        return { style: st.outlineStyle, width: parseFloat(st.outlineWidth) };
-      });
-      assert.equal(ring.style, 'solid', 'the focused canvas shows no outline');
-      assert.ok(ring.width >= 2, `the focus outline is ${ring.width}px wide`);
+      const shown = await ring();
+      assert.equal(shown.style, 'solid', 'the canvas, focused by Tab, shows no outline');
+      assert.ok(shown.width >= 2, `the focus outline is ${shown.width}px wide`);
 
       await s.page.evaluate(() => document.activeElement.blur());
       await s.page.mouse.click(5, 5);  // beside the menu's buttons
       assert.equal(await focused(s.page), 'game', 'a click does not give the canvas the focus');
+      assert.equal((await ring()).style, 'none', 'the focus ring stays after a click');
+      await s.page.keyboard.press('ArrowDown');
+      assert.equal((await ring()).style, 'solid', 'no focus ring after an arrow key');
       assert.deepEqual(s.errors, []);
     } finally {
       await s.close();
