@@ -57,11 +57,7 @@ void SdlPlatform::Handle(const SDL_Event& e) {
       if (presenter_) presenter_->Invalidate();
       break;
     case SDL_KEYDOWN: HandleKey(e.key); break;
-    case SDL_MOUSEMOTION:
-      mouseX_ = map_.ToGameX(e.motion.x);
-      mouseY_ = map_.ToGameY(e.motion.y);
-      keys_.MouseAt(mouseX_, mouseY_);
-      break;
+    case SDL_MOUSEMOTION: MouseMoved(map_.ToGameX(e.motion.x), map_.ToGameY(e.motion.y)); break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button == SDL_BUTTON_LEFT) ++clicks_;
       mouseX_ = map_.ToGameX(e.button.x);
@@ -70,6 +66,15 @@ void SdlPlatform::Handle(const SDL_Event& e) {
       break;
     default: break;
   }
+}
+
+// Only a move hands the pointer back to the mouse: some window managers
+// report the pointer again, unmoved, when the window gains the focus.
+void SdlPlatform::MouseMoved(int x, int y) {
+  if (x == mouseX_ && y == mouseY_) return;
+  mouseX_ = x;
+  mouseY_ = y;
+  keys_.MouseAt(x, y);
 }
 
 void SdlPlatform::HandleKey(const SDL_KeyboardEvent& e) {

@@ -43,6 +43,7 @@ class SdlPlatform : public Platform {
   void Handle(const SDL_Event& e);
   void HandleWindowEvent(const SDL_WindowEvent& e);
   void HandleKey(const SDL_KeyboardEvent& e);
+  void MouseMoved(int x, int y);  // in game coordinates
   Extent WindowSize() const;  // in points
   void Remap();  // the window's size may have changed
   void Shutdown();
