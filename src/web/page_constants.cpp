@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "present/key_cursor.h"
 #include "present/screen_fit.h"
 #include "web/page_bridge.h"
 #include "web/web_loop.h"
@@ -111,6 +112,15 @@ std::string Object(const Field (&fields)[N]) {
   return Object(items);
 }
 
+// The key cursor's keys by the numbers vs_key takes.
+std::string Keys() {
+  using Key = vs::KeyCursor::Key;
+  return Object({{"up", static_cast<int>(Key::Up)}, {"down", static_cast<int>(Key::Down)},
+                 {"left", static_cast<int>(Key::Left)}, {"right", static_cast<int>(Key::Right)},
+                 {"next", static_cast<int>(Key::Next)}, {"previous", static_cast<int>(Key::Previous)},
+                 {"press", static_cast<int>(Key::Press)}});
+}
+
 }  // namespace
 
 namespace vs {
@@ -139,7 +149,9 @@ std::string PageConstantsScript() {
          "  draw: " + Object(kDraw) + ",\n"
          "  // PagePart's fields, in floats from a part's start; floatsPerPart each\n"
          "  floatsPerPart: " + std::to_string(WebPresenter::kFloatsPerPart) + ",\n"
-         "  part: " + Object(kPart) + "\n"
+         "  part: " + Object(kPart) + ",\n"
+         "  // the keys vs_key takes\n"
+         "  keys: " + Keys() + "\n"
          "};\n";
 }
 

@@ -46,6 +46,11 @@ EMSCRIPTEN_KEEPALIVE int vs_placed_parts(float* out) {
   return placed.Count();
 }
 
+// A key of the game's (a KeyCursor::Key, numbered in page_constants.js) as
+// it goes down: 1 when the game had a use for it, so the page keeps it from
+// the browser; 0 leaves it to the browser (Tab past the last button).
+EMSCRIPTEN_KEEPALIVE int vs_key(int key) { return web && web->Key(key) ? 1 : 0; }
+
 }  // extern "C"
 
 int main() {

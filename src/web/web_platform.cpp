@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "game/key_targets.h"
 #include "pictures/image.h"
 
 namespace vs {
@@ -17,7 +18,7 @@ bool IsData(const std::string& path) { return path.rfind("gfx/", 0) == 0; }
 
 }  // namespace
 
-WebPlatform::WebPlatform() { vs_page_bind(&input_); }
+WebPlatform::WebPlatform() : keys_(&ReadKeyTargets) { vs_page_bind(&input_); }
 
 // The game's screen is kGameScreen, which the placement scales. Every game
 // starts from the 1x art, the least that draws it; the page fetches the 2x
@@ -69,7 +70,7 @@ void WebPlatform::Present(const DrawList& frame) {
   // its tile; where a part is drawn smaller than the game's screen, the
   // canvas is painted whole.
   const bool whole = input_.paintWhole || placement.LeastScale() < 1;
-  drew_ = presenter_->Present(frame, placement, whole);
+  drew_ = presenter_->Present(keys_.WithMarks(frame), placement, whole);
   input_.presented += drew_;
   if (drew_) {
     input_.artScale = artScale_;
@@ -96,11 +97,11 @@ Point WebPlatform::Pointer() const {
   return game;
 }
 
-int WebPlatform::MouseX() { return static_cast<int>(Pointer().x); }
-int WebPlatform::MouseY() { return static_cast<int>(Pointer().y); }
+int WebPlatform::MouseX() { NoticeMouse(); return keys_.Pointer().x; }
+int WebPlatform::MouseY() { NoticeMouse(); return keys_.Pointer().y; }
 
 int WebPlatform::TakeClicks() {
-  const int n = input_.clicks + input_.lifts;
+  const int n = input_.clicks + input_.lifts + keys_.TakeClicks();
   input_.clicks = 0;
   input_.lifts = 0;
   return n;

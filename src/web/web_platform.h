@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "platform/program_clock.h"
 #include "present/placement.h"
+#include "present/key_cursor.h"
 #include "present/screen_fit.h"
 #include "web/page_bridge.h"
 #include "web/web_presenter.h"
@@ -51,6 +52,10 @@ class WebPlatform : public Platform {
   // its screen, under no token and no button.
   static constexpr int kNowhere = -10000;
 
+  // A key of the page's, a KeyCursor::Key: whether the game had a use for
+  // it (the page leaves the others to the browser).
+  bool Key(int key);
+
   // Whether the last Show() drew anything.
   bool Drew() const { return drew_; }
   PageInput& Shared() { return input_; }
@@ -63,6 +68,9 @@ class WebPlatform : public Platform {
 
  private:
   Point Pointer() const;
+  // The pointer moved or clicked since the key cursor last looked: it is the
+  // mouse's (or the finger's) again.
+  void NoticeMouse();
 
   ProgramClock clock_;
   PageInput input_;
@@ -71,6 +79,8 @@ class WebPlatform : public Platform {
   int artScale_ = 1;
   double opening_ = 0;  // the console's, in the last frame drawn (placement.h)
   bool drew_ = false;
+  KeyCursor keys_;  // the arrows, Tab, Space and Enter as the pointer and its clicks
+  KeyCursor::Point seen_;  // the pointer the key cursor last saw, in game pixels
 };
 
 }  // namespace vs

@@ -22,6 +22,9 @@
 #include "game/globals.h"
 #include "pictures/image.h"
 #include "pictures/picture_header.h"
+#include "present/key_cursor.h"
+#include "present/key_marks.h"
+#include "scene/tbtn.h"
 #include "temp_dir.h"
 #include "web/web_loop.h"
 #include "web/web_platform.h"
@@ -548,6 +551,37 @@ TEST_F(WebBackend, AFingerMovesTheTokenWhereItLiftsAndLeavesNothingHovered) {
   EXPECT_EQ(web.MouseX(), WebPlatform::kNowhere);
   EXPECT_EQ(web.MouseY(), WebPlatform::kNowhere);
   EXPECT_EQ(hovered(), Cells{});
+}
+
+// The page's keys (vs_key) reach the key cursor: the chosen button's mark
+// is painted over the game's frame, and the mouse moving takes it away.
+TEST_F(WebBackend, KeysMarkTheChosenButtonUntilThePointerMoves) {
+  next = loop.Start();
+  RunUntil(5000);  // the menu has settled
+  const auto markDrawn = [] {
+    const std::vector<PageDraw>& last = Page().frames.back().draws;
+    return !last.empty() && Page().uploaded[static_cast<int>(last.back().picture)] ==
+                                std::pair{TBtn::kWidth + 2 * kButtonMarkMargin,
+                                          TBtn::kHeight + 2 * kButtonMarkMargin};
+  };
+  auto input = [&] {  // what the page does after an event
+    web.Shared().input = 1;
+    next = WebLoop::kNextAnimationFrame;
+  };
+  EXPECT_TRUE(web.Key(static_cast<int>(KeyCursor::Key::Down)));
+  EXPECT_FALSE(web.Key(static_cast<int>(KeyCursor::Key::Next)));  // past the last: the page's
+  EXPECT_FALSE(web.Key(99));
+  input();
+  RunUntil(web.clock + 100);
+  ASSERT_FALSE(Page().frames.empty());
+  EXPECT_TRUE(markDrawn());
+  EXPECT_EQ(web.MouseY(), 632);  // SPIEL BEENDEN's middle
+
+  PointAt(20, 20);
+  input();
+  RunUntil(web.clock + 100);
+  EXPECT_FALSE(markDrawn());
+  EXPECT_EQ(web.MouseY(), 20);
 }
 
 TEST_F(WebBackend, TheBestScoreIsKeptInLocalStorage) {
