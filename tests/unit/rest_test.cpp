@@ -35,9 +35,9 @@ TEST_F(Rest, NotDuringTheIntroThenWithoutEndOnTheSettledMenu) {
 // wait for a move under a still mouse highlights the token beneath it.
 TEST_F(Rest, NotWhileAHoveredTokenFades) {
   StartGame();  // leaves the mouse over a token of the fill
-  RunUntilPlay();
-  ASSERT_EQ(plat.lastRest, Platform::kForever) << "rested on the menu, not since";
   const int restsOnTheMenu = plat.rests;
+  RunUntilPlay();
+  ASSERT_EQ(plat.rests, restsOnTheMenu) << "rested before the token was highlighted";
   for (const int mouseX : {plat.mouseX, 1000, 96 + 64 * 5 + 20}) {
     plat.mouseX = mouseX;
     const std::int64_t from = plat.clock;  // the next frame's now
