@@ -7,6 +7,9 @@
 #     settled menu, while the board fills, and on the board at rest with the
 #     mouse still over a token; the bare loop meanwhile presents 60 frames a
 #     second;
+#   - wake-ups per second over the same seconds: how often any of the
+#     program's threads went to sleep (and so woke again), the kernel's count
+#     of voluntary context switches summed over /proc/PID/task/*/status;
 #   - CPU while playing: 30 s of clicks on board cells, one every 1.2 s, the
 #     cells drawn from a fixed seed so every run clicks the same ones; the bare
 #     loop gets the same clicks for the same 30 s;
@@ -50,13 +53,16 @@ play_every=1.2
 
 hz=$(getconf CLK_TCK)
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-cpu_share() {  # pid seconds -> percent of one core
-  local a b t0 t1
-  t0=$(date +%s.%N); a=$(ticks "$1")
+# Adds NAME_cpu, the percent of one core, and NAME_wake, wake-ups a second.
+idle_figures() {  # pid, seconds, name
+  local a b w0 w1 t0 t1
+  t0=$(date +%s.%N); a=$(ticks "$1"); w0=$(wakeups "$1")
   sleep "$2"
-  b=$(ticks "$1"); t1=$(date +%s.%N)
-  awk -v a="$a" -v b="$b" -v t0="$t0" -v t1="$t1" -v hz="$hz" \
-    'BEGIN { printf "%.1f", (b - a) / hz / (t1 - t0) * 100 }'
+  b=$(ticks "$1"); w1=$(wakeups "$1"); t1=$(date +%s.%N)
+  add "$3_cpu" "$(awk -v a="$a" -v b="$b" -v t0="$t0" -v t1="$t1" -v hz="$hz" \
+    'BEGIN { printf "%.2f", (b - a) / hz / (t1 - t0) * 100 }')"
+  add "$3_wake" "$(awk -v a="$w0" -v b="$w1" -v t0="$t0" -v t1="$t1" \
+    'BEGIN { printf "%.1f", (b - a) / (t1 - t0) }')"
 }
 peak_mb() { awk '/^VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
 sleep_until() {  # a moment on CLOCK_MONOTONIC
@@ -106,7 +112,7 @@ run_bare() {
   add bare_ttw "$ttw"
   win=$(wait_for_window "Bare loop" 60) || fail "no Bare loop window"
   sleep 4
-  add bare_cpu "$(cpu_share "$game_pid" 5)"
+  idle_figures "$game_pid" 5 bare
   add bare_mem "$(peak_mb "$game_pid")"
   play_stretch "$win" "$log" bare
   finish
@@ -118,13 +124,13 @@ run_game() {
   add game_ttw "$ttw"
   win=$(wait_for_window Vessurin 60) || fail "no Vessurin window"
   sleep 4                                   # the intro and the menu take 2.4 s
-  add menu_cpu "$(cpu_share "$game_pid" 5)"
+  idle_figures "$game_pid" 5 menu
   click=$(mono_now)
   xdotool mousemove --window "$win" 500 530 click 1   # SPIEL STARTEN
   sleep 3                                   # the fill begins 3 s after the click
-  add fill_cpu "$(cpu_share "$game_pid" 3)"
+  idle_figures "$game_pid" 3 fill
   sleep 3                                   # its last token lands 6.62 s after the click
-  add rest_cpu "$(cpu_share "$game_pid" 5)"      # the mouse rests over a token
+  idle_figures "$game_pid" 5 rest                # the mouse rests over a token
   add game_mem "$(peak_mb "$game_pid")"
   add fill_fps "$(present_rate "$log" "$(plus "$click" "$fill_from")" "$(plus "$click" "$fill_to")")"
   add fill_best "$(densest_second "$log" "$(plus "$click" "$fill_from")" "$(plus "$click" "$fill_to")")"
@@ -150,14 +156,17 @@ load_after=$(uptime)
 
 bt=$(median bare_ttw) gt=$(median game_ttw)
 bc=$(median bare_cpu) mc=$(median menu_cpu) fc=$(median fill_cpu) rc=$(median rest_cpu)
+bw=$(median bare_wake) mw=$(median menu_wake) rw=$(median rest_wake)
 bm=$(median bare_mem) gm=$(median game_mem)
 bp=$(median bare_play_cpu) gp=$(median game_play_cpu)
 bpf=$(median bare_play_fps) gpf=$(median game_play_fps)
 ff=$(median fill_fps) fb=$(median fill_best)
 met() { awk "BEGIN { exit !($1) }" && echo yes || echo NO; }
 ttw_met=$(met "$gt <= 1.2 * $bt")
-menu_met=$(met "$mc <= 2")
-rest_met=$(met "$rc <= 2")
+menu_met=$(met "$mc <= 0.2")
+rest_met=$(met "$rc <= 0.2")
+menu_wake_met=$(met "$mw <= 3")
+rest_wake_met=$(met "$rw <= 3")
 mem_met=$(met "$gm <= $bm + 10")
 play_met=$(met "$gp <= 0.5 * $bp")
 fill_met=$(met "$ff >= 55")
@@ -171,11 +180,13 @@ echo
 echo "| Figure | Bare SDL2 loop | Vessurin | Target | Met |"
 echo "|---|---|---|---|---|"
 echo "| Exec to mapped window, ms | $bt | $gt | ≤ 1.2 × bare | $ttw_met |"
-echo "| CPU, settled menu | $bc (presenting) | $mc | ≤ 2 % | $menu_met |"
-echo "| CPU, board at rest, mouse still | | $rc | ≤ 2 % | $rest_met |"
+echo "| CPU, settled menu | $bc (presenting) | $mc | ≤ 0.2 % | $menu_met |"
+echo "| CPU, board at rest, mouse still | | $rc | ≤ 0.2 % | $rest_met |"
+echo "| Wake-ups per second, settled menu | $bw (presenting) | $mw | ≤ 3 | $menu_wake_met |"
+echo "| Wake-ups per second, board at rest | | $rw | ≤ 3 | $rest_wake_met |"
 echo "| CPU, tokens falling in | | $fc | | |"
 echo "| CPU while playing, % of a core | $bp | $gp | ≤ ½ bare | $play_met |"
 echo "| Frames presented per second during the fill | | $ff ($fb) | ≥ 55 | $fill_met |"
 echo "| Frames presented per second while playing | $bpf | $gpf | | |"
 echo "| Peak resident memory, MB | $bm | $gm | ≤ bare + 10 | $mem_met |"
-[[ "$ttw_met$menu_met$rest_met$mem_met$play_met$fill_met" != *NO* ]]
+[[ "$ttw_met$menu_met$rest_met$menu_wake_met$rest_wake_met$mem_met$play_met$fill_met" != *NO* ]]

@@ -17,40 +17,36 @@ int FallDuration(int d) {
   return static_cast<int>(std::sqrt(static_cast<double>(d) / static_cast<double>(0.001f)));
 }
 
+// Highlighted while the mouse is over it and the board waits for a move,
+// never while tokens fall, and as it was in every other state.
+int TTkn::WantedHover() const {
+  if (state == Play) return cx == ix && cy == iy ? 1 : 0;
+  if (state == Settle) return 0;
+  return h;
+}
+
 void TTkn::Upd() {
   TG::Upd();
+  if (const int wanted = WantedHover(); wanted != h) {
+    h = wanted;
+    hltime = now;
+  }
   if (state == Play) {
-    const bool hovered = cx == ix && cy == iy;
-    if (hovered) {
-      if (h == 0) {
-        h = 1;
-        hltime = now;
-      }
-      // The state change below keeps any later token from moving in this
-      // frame, so several clicks in one frame still make one move.
-      if (mhit != 0) {
-        w = (w + nextnums[0]) % 10;
-        moves += 1;
-        for (std::size_t i = 0; i + 1 < nextnums.size(); ++i) nextnums[i] = nextnums[i + 1];
-        nextnums.back() = Plat().RandInt(1, 9);
-        movetime = now;
-        state = Moved;
-      }
-    } else if (h == 1) {
-      h = 0;
-      hltime = now;
+    // The state change below keeps any later token from moving in this
+    // frame, so several clicks in one frame still make one move.
+    if (h == 1 && mhit != 0) {
+      w = (w + nextnums[0]) % 10;
+      moves += 1;
+      for (std::size_t i = 0; i + 1 < nextnums.size(); ++i) nextnums[i] = nextnums[i + 1];
+      nextnums.back() = Plat().RandInt(1, 9);
+      movetime = now;
+      state = Moved;
     }
-  } else if (state == Settle) {
-    if (h == 1) {
-      h = 0;
-      hltime = now;
-    }
-    if (falling == 1) {
-      // Counted in its landing frame too, so Settle lasts one frame past
-      // the last landing.
-      nfalling += 1;
-      if (anim == 0) falling = 0;
-    }
+  } else if (state == Settle && falling == 1) {
+    // Counted in its landing frame too, so Settle lasts one frame past the
+    // last landing.
+    nfalling += 1;
+    if (anim == 0) falling = 0;
   }
 }
 

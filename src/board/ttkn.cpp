@@ -5,6 +5,11 @@
 
 namespace vs {
 
+namespace {
+constexpr int kHoverFadeMs = 200;
+constexpr int kMarkFadeMs = 1000;
+}  // namespace
+
 std::unique_ptr<Image> TTkn::tknimg;
 std::unique_ptr<Image> TTkn::tknshadow;
 
@@ -34,8 +39,8 @@ void TTkn::DS() {
 void TTkn::DF() {
   if (!tknimg) return;
   Platform& p = Plat();
-  const float hp = static_cast<float>(now - hltime) / 200.0f;
-  const float mp = static_cast<float>(now - marktime) / 1000.0f;
+  const float hp = static_cast<float>(now - hltime) / static_cast<float>(kHoverFadeMs);
+  const float mp = static_cast<float>(now - marktime) / static_cast<float>(kMarkFadeMs);
 
   if (marked == 1 && mp < 1.0f) {
     // The marked look fades in over the second before the set is cleared,
@@ -54,6 +59,15 @@ void TTkn::DF() {
     p.DrawImage(*tknimg, w + 10, x, y);
     p.SetAlpha(1.0f);
   }
+}
+
+// DF's fades run on the clock, the hover fade on after the mouse has
+// stopped; and a board that has just come to wait for a move highlights the
+// token under a mouse that has not moved.
+std::int32_t TTkn::ChangesAt() const {
+  if (marked == 1 && now - marktime < kMarkFadeMs) return now;
+  if (now - hltime < kHoverFadeMs || WantedHover() != h) return now;
+  return TG::ChangesAt();
 }
 
 }  // namespace vs

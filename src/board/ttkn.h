@@ -43,6 +43,7 @@ class TTkn : public TG {
   void Upd() override;
   void DS() override;
   void DF() override;
+  std::int32_t ChangesAt() const override;
 
   // Number of orthogonal neighbours in the grid with the same digit; with a
   // non-zero mark they are marked too (the token itself is not).
@@ -54,6 +55,10 @@ class TTkn : public TG {
   int Fall(int delay);
   // Moves the token n rows down in the grid and lets it fall there now.
   int FallBy(int n);
+
+ private:
+  // What h becomes at the next update.
+  int WantedHover() const;
 };
 
 // How long a fall of d pixels takes, in ms: every fall accelerates at the

@@ -1,9 +1,11 @@
 // The frame loop: what one frame does, in order, and the program's spine
 // from start-up to its end.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "game/game_flow.h"
 #include "game/game_main.h"
 #include "game/globals.h"
 #include "platform/platform.h"
@@ -36,10 +38,29 @@ void MakeFrame() {
   TDrop::DrA();  // above every face
 }
 
+std::int32_t NextChangeAt() {
+  std::int32_t at = std::min(FlowChangesAt(), TDrop::ChangesAt());
+  for (const auto& g : glist) at = std::min(at, g->ChangesAt());
+  return at;
+}
+
+// Until the next change is due, every frame would show the frame just shown
+// again: the back end may sleep till then, or until the player acts.
+void RestUntilChange() {
+  const std::int32_t at = NextChangeAt();
+  if (at == TG::kNoChange) {
+    Plat().WaitForInput(Platform::kForever);
+    return;
+  }
+  const std::int64_t ms = at - Plat().Millis();
+  if (ms > 0) Plat().WaitForInput(static_cast<int>(ms));
+}
+
 void RunFrame() {
   MakeFrame();
   frametimer.Wait();
   Plat().Show();
+  RestUntilChange();
 }
 
 std::optional<int> StartGame() {

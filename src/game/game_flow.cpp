@@ -143,6 +143,18 @@ void StartLeaving() {
   conright->A(0, 1000, 260.0f, 0.0f, 0, 0);
 }
 
+// Only the menu, a board waiting for a move and the game-over screen wait
+// for the player; every other state steps each frame until it moves on.
+// Play first puts a chain's multiplier away, which the score display shows.
+std::int32_t FlowChangesAt() {
+  switch (state) {
+    case Menu:
+    case Over: return TG::kNoChange;
+    case Play: return chain == 1 ? TG::kNoChange : now;
+    default: return now;
+  }
+}
+
 void UpdGame() {
   switch (state) {
     case Menu: StepMenu(); break;

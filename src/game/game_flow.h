@@ -3,7 +3,13 @@
 // sets, and the best score on disk.
 #pragma once
 
+#include <cstdint>
+
 namespace vs {
+
+// When the state machine next steps on its own (see TG::ChangesAt): never in
+// the states that wait for a click, at the next frame in the others.
+std::int32_t FlowChangesAt();
 
 // Screen transitions: d = +1 brings the group in, -1 takes it out along the
 // same offsets. They only schedule tweens, relative to atime.

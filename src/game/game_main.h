@@ -1,6 +1,7 @@
 // Start-up and the frame loop: the spine every other part of the game hangs on.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 namespace vs {
@@ -18,8 +19,14 @@ bool LoopShouldEnd();
 // A frame's work before it is shown: sample, update, game step, draw.
 void MakeFrame();
 
-// One frame: MakeFrame, wait for the frame timer, show.
+// One frame: MakeFrame, wait for the frame timer, show, and rest while
+// nothing would change without input.
 void RunFrame();
+
+// The clock time of the next change on screen that comes without input,
+// judged after MakeFrame: `now` or earlier while something moves or fades,
+// TG::kNoChange when only input can change what is shown.
+std::int32_t NextChangeAt();
 
 // Start-up with any failure shown to the player: nothing when the frame loop
 // may begin, otherwise the process's exit status.

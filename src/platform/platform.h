@@ -81,6 +81,13 @@ class Platform {
   // Sleeps up to ms milliseconds while servicing window events; may return
   // early when an event arrives.
   virtual void SleepServicing(int ms) = 0;
+  // Sleeps until input or anything else for the window arrives, at most ms
+  // milliseconds (kForever: with no limit); at once when some arrived since
+  // the frame's input was read. The frame loop rests in it while nothing on
+  // screen would change without input. A back end with no input to wait for
+  // (the tests') returns at once.
+  static constexpr int kForever = -1;
+  virtual void WaitForInput(int ms) { (void)ms; }
   // Wall-clock milliseconds, used once to seed the random source.
   virtual std::uint64_t WallMillis() = 0;
 

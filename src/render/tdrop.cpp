@@ -54,4 +54,6 @@ int TDrop::DrA() {
   return 0;
 }
 
+std::int32_t TDrop::ChangesAt() { return droplist.Empty() ? TG::kNoChange : now; }
+
 }  // namespace vs

@@ -31,6 +31,8 @@ class TDrop : public std::enable_shared_from_this<TDrop> {
   static int UpdA();
   // Draws every drop, then puts the rotation back to 0.
   static int DrA();
+  // `now` while any drop falls, else TG::kNoChange (see TG::ChangesAt).
+  static std::int32_t ChangesAt();
 };
 
 }  // namespace vs

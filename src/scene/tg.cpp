@@ -1,5 +1,6 @@
 #include "scene/tg.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -31,6 +32,13 @@ void TG::A(int delay, int duration, float dx, float dy, int crv, int rem) {
 
 int TG::IsAnyAnimating() {
   return glist.Any([](const TG& g) { return g.anim != 0; }) ? 1 : 0;
+}
+
+// The tween moves the object from the millisecond after it starts, or lands
+// it at its end if that comes first (a zero-length one).
+std::int32_t TG::ChangesAt() const {
+  if (anim == 0) return kNoChange;
+  return std::min(ate, ats + 1);
 }
 
 void TG::Upd() {

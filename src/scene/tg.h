@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 namespace vs {
@@ -29,6 +30,15 @@ class TG : public std::enable_shared_from_this<TG> {
   // after atime (not now) and lasting `duration` ms. Replaces any earlier one.
   void A(int delay, int duration, float dx, float dy, int curve, int arem);
   static int IsAnyAnimating();
+
+  // Nothing left that would change with the clock alone.
+  static constexpr std::int32_t kNoChange = std::numeric_limits<std::int32_t>::max();
+  // The earliest clock time at which the object, with no input, would draw
+  // differently from how it drew at `now`: `now` or earlier while it is
+  // changing, kNoChange when only input can change it. A subclass that draws
+  // from the clock itself (a fade) says so here, or a settled screen would
+  // sleep through the fade.
+  virtual std::int32_t ChangesAt() const;
 
   virtual void Upd();
   virtual void DS() {}

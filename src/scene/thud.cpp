@@ -12,6 +12,7 @@ namespace vs {
 
 namespace {
 int Int(float v) { return static_cast<int>(v); }
+constexpr int kQueueSlideMs = 400;
 }  // namespace
 
 // Right of the window; the game screen slides it in by 356.
@@ -43,7 +44,7 @@ void THUD::DrawQueue() const {
   if (!TTkn::tknimg) return;
   Platform& p = Plat();
   const Image& img = *TTkn::tknimg;
-  const double h = std::min(static_cast<double>(now - movetime) / 400.0, 1.0);
+  const double h = std::min(static_cast<double>(now - movetime) / kQueueSlideMs, 1.0);
   const float qx = x + 160.0f;
   for (int i = 0; i < 5; ++i) {
     const float qy = static_cast<float>(456.0 + 80.0 * i - 80.0 * h);
@@ -54,6 +55,12 @@ void THUD::DrawQueue() const {
       p.SetAlpha(1.0f);
     }
   }
+}
+
+// The queue slides for a while after each move, whatever the mouse does.
+std::int32_t THUD::ChangesAt() const {
+  if (now - movetime < kQueueSlideMs) return now;
+  return TG::ChangesAt();
 }
 
 }  // namespace vs

@@ -13,6 +13,7 @@ class THUD : public TG {
  public:
   std::shared_ptr<THUD> G();
   void DF() override;
+  std::int32_t ChangesAt() const override;
 
  private:
   void DrawQueue() const;

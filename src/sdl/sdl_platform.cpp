@@ -18,6 +18,7 @@ void SdlPlatform::Shutdown() {
   presenter_.reset();
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
+  inputFd_ = -1;
   SDL_Quit();
 }
 
@@ -84,10 +85,15 @@ void SdlPlatform::HandleKey(const SDL_KeyboardEvent& e) {
   if (const auto key = CursorKey(e)) keys_.Press(*key);
 }
 
-void SdlPlatform::Service() {
-  if (!window_) return;
+bool SdlPlatform::Service() {
+  if (!window_) return false;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) Handle(e);
+  bool any = false;
+  while (SDL_PollEvent(&e)) {
+    Handle(e);
+    any = true;
+  }
+  return any;
 }
 
 int SdlPlatform::MouseX() { Service(); return keys_.Pointer().x; }
@@ -120,11 +126,7 @@ std::int64_t SdlPlatform::Millis() { return clock_.Millis(); }
 
 // A plain sleep, then the queue is read: the game reads its input once a
 // frame anyway, and the window manager is answered every frame. Not a wait in
-// SDL's event queue: an event arriving during such a wait makes SDL post a
-// wake-up message to the window over a second X connection, and when that
-// message reaches the server after the window is gone (an Escape that ends
-// the program, on a busy machine) the error that comes back while SDL closes
-// that connection ends the program with status 1.
+// SDL's event queue, for the reason WaitForInput gives.
 void SdlPlatform::SleepServicing(int ms) {
   if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
   Service();

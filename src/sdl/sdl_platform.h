@@ -28,6 +28,7 @@ class SdlPlatform : public Platform {
   bool TakeCloseRequest() override;
   std::int64_t Millis() override;
   void SleepServicing(int ms) override;
+  void WaitForInput(int ms) override;
   std::uint64_t WallMillis() override;
   void ShowError(const std::string& message) override;
   [[noreturn]] void Exit(int status) override;
@@ -39,7 +40,9 @@ class SdlPlatform : public Platform {
   void StartVideo();
   void CreateWindow(const char* title, Extent game);
   void ChoosePresenter(Extent game);
-  void Service();  // drains the event queue into the input state
+  // Drains the event queue into the input state; true when it held any.
+  bool Service();
+  int InputFd() const;
   void Handle(const SDL_Event& e);
   void HandleWindowEvent(const SDL_WindowEvent& e);
   void HandleKey(const SDL_KeyboardEvent& e);
@@ -50,6 +53,7 @@ class SdlPlatform : public Platform {
 
   ProgramClock clock_;
   SDL_Window* window_ = nullptr;
+  int inputFd_ = -1;  // see InputFd()
   std::unique_ptr<Presenter> presenter_;
   Extent game_;
   ScreenMap map_;  // window points to game coordinates

@@ -140,6 +140,7 @@ void SdlPlatform::OpenWindow(const char* title, int width, int height) {
     std::exit(1);
   }
   Remap();
+  inputFd_ = InputFd();
   // Settled once: the pictures are loaded for it right after.
   artScale_ = presenter_->DrawsDense() ? ArtScaleFor(WindowSize(), presenter_->Drawable()) : 1;
   int x = 0, y = 0;

@@ -43,6 +43,8 @@ int GroupSize(const Digits& d, int c, int r) {
 
 void Bot::Shown(int /*frame*/) {
   if (lastState_ != Over && state == Over) ++finished_;
+  // Now and then the board comes to wait under a mouse that stays still.
+  if (lastState_ != Play && state == Play && Chance(0.3)) hold_ = Pick(1, 20);
   lastState_ = state;
 }
 
@@ -61,9 +63,16 @@ FrameInput Bot::Next(int /*frame*/) {
       if (still) in = ClickIn({kBtnX0, kUpperY0, kBtnX1, kUpperY1});
       break;
     case Play:
-      // Sometimes a hover before the move, sometimes two clicks at once.
-      in = Chance(0.3) ? ClickIn({kBoardX, 0, kBoardX + kCols * kCell - 1, kRows * kCell - 1}, 0)
-                       : Move();
+      // Sometimes a hover before the move, held for up to a third of a
+      // second; sometimes two clicks at once.
+      if (hold_ > 0) {
+        --hold_;
+      } else if (Chance(0.3)) {
+        in = ClickIn({kBoardX, 0, kBoardX + kCols * kCell - 1, kRows * kCell - 1}, 0);
+        hold_ = Pick(0, 20);
+      } else {
+        in = Move();
+      }
       break;
     case Quit:
       break;

@@ -1,8 +1,10 @@
 // A player for the headless game: starts a game from the menu, plays it to
 // the end preferring moves that form a group (with some randomness),
 // presses OK, and after its last game leaves by the quit button. Between
-// moves it sometimes only moves the mouse, and clicks now and then while the
-// board is busy, where a click must do nothing.
+// moves it sometimes only moves the mouse, and now and then holds it still
+// for a moment (the highlight fades in, then nothing changes), also as the
+// board comes to wait; and it clicks now and then while the board is busy,
+// where a click must do nothing.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +35,7 @@ class Bot : public Pilot {
   int finished_ = 0;
   std::int32_t lastState_ = 0;
   FrameInput mouse_;
+  int hold_ = 0;  // frames more with the mouse still before the next move
   std::mt19937_64 rng_;
 };
 

@@ -7,6 +7,7 @@
 
 #include "board/board.h"
 #include "board/ttkn.h"
+#include "frame_hash.h"
 #include "game/game_main.h"
 #include "game/globals.h"
 #include "platform/platform.h"
@@ -98,11 +99,13 @@ std::string RuleWatch::AfterFrame(const FrameInput& in) {
     prevScore_ = score;
     prevMoves_ = moves;
     best_ = record;
+    restUntil_ = now;  // no claim before the first frame
   }
   std::string fault = CheckLists();
   if (fault.empty()) fault = CheckFlow(in);
   if (fault.empty()) fault = CheckScore();
   if (fault.empty()) fault = CheckGameEnd();
+  if (fault.empty()) fault = CheckRest(in);
   if (!fault.empty()) return "at " + N(now) + " ms in " + StateName(state) + ": " + fault;
   Remember();
   return "";
@@ -233,6 +236,23 @@ std::string RuleWatch::CheckGameEnd() {
   }
   if (record != best_) return "the record is " + N(record) + ", the best score " + N(best_);
   return "";
+}
+
+// The desktop's loop sleeps through the frames before the change the last
+// frame said was due: with the player still, those frames must show and do
+// nothing new, or the sleep would freeze a fade or stall the game.
+std::string RuleWatch::CheckRest(const FrameInput& in) {
+  const std::uint64_t drawn = FrameHash(Plat().Pending());
+  const bool still = in.x == prevInput_.x && in.y == prevInput_.y && in.clicks == 0 && !in.escape;
+  std::string fault;
+  if (still && now < restUntil_ && (drawn != prevDrawn_ || state != prevState_))
+    fault = "the last frame said nothing would change before " + N(restUntil_) +
+            " ms without input, but this one " +
+            (drawn != prevDrawn_ ? "drew something else" : "changed the state");
+  prevDrawn_ = drawn;
+  prevInput_ = in;
+  restUntil_ = NextChangeAt();
+  return fault;
 }
 
 void RuleWatch::Remember() {

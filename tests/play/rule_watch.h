@@ -1,7 +1,8 @@
 // The rules a whole game must keep, checked after every frame: the grid's
 // own check, the object lists, the game flow's transitions, the queue, the
-// score against its clearings, the best score on disk, and that every move
-// and every game comes to an end. Also counts what was played.
+// score against its clearings, the best score on disk, that every move
+// and every game comes to an end, and that a frame the loop would rest
+// after is followed by the same frame. Also counts what was played.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +44,7 @@ class RuleWatch {
   std::string CheckFlow(const FrameInput& in);
   std::string CheckScore();
   std::string CheckGameEnd();
+  std::string CheckRest(const FrameInput& in);
   // Rising labels made this frame, and the points their "(=N)" halves carry.
   int NewPoints(int* clearings) const;
   void Remember();
@@ -52,6 +54,11 @@ class RuleWatch {
   std::int32_t prevState_ = 0;
   std::int32_t prevScore_ = 0;
   std::int32_t prevMoves_ = 0;
+  // What the previous frame drew, with what input, and when it said the
+  // next change without input was due (NextChangeAt).
+  std::uint64_t prevDrawn_ = 0;
+  FrameInput prevInput_;
+  std::int32_t restUntil_ = 0;
   std::int64_t pointsInGame_ = 0;
   std::int32_t best_ = 0;       // the best score the program should know
   int busyFrames_ = 0;

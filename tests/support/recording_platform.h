@@ -53,6 +53,10 @@ class RecordingPlatform : public Platform {
   bool trackDamage = false;
   Damage damage;
   std::vector<int> sleeps;          // every SleepServicing request, in ms
+  // WaitForInput: how often the loop rested, and the last rest's limit in ms
+  // (kForever: none). Resting returns at once: the test moves the clock.
+  int rests = 0;
+  int lastRest = 0;
   std::vector<std::string> errors;  // ShowError messages
   std::vector<std::string> warnings;  // Warn messages
   std::vector<std::string> reads;     // every ReadFile path, in order
@@ -69,6 +73,10 @@ class RecordingPlatform : public Platform {
   std::int64_t Millis() override { return clock; }
   // Sleeping just moves the test's clock on.
   void SleepServicing(int ms) override;
+  void WaitForInput(int ms) override {
+    ++rests;
+    lastRest = ms;
+  }
   std::uint64_t WallMillis() override { return wallClock; }
   int RandInt(int lo, int hi) override;
   std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) override {

@@ -218,6 +218,23 @@ TEST_F(GameFlow, TheFullColumnsShowMarkedForASecondBeforeTheBoardBursts) {
   EXPECT_EQ(record, 50);
 }
 
+// Between the drops falling out of sight and the base sliding away nothing
+// moves: the loop rests until the slide is due, not longer.
+TEST_F(GameFlow, TheGameOverScreenRestsUntilTheBaseSlidesAway) {
+  const std::int64_t T = EndGame(50, 20);
+  for (;;) {
+    const int rests = plat.rests;
+    RunFrame();
+    if (droplist.Empty()) {
+      EXPECT_EQ(plat.rests, rests + 1);
+      break;
+    }
+    ASSERT_EQ(plat.rests, rests) << "at +" << now - T << " ms, drops falling";
+  }
+  ASSERT_LT(plat.clock, T + 1000);
+  EXPECT_EQ(plat.lastRest, T + 2001 - plat.clock);
+}
+
 TEST_F(GameFlow, AScoreEqualToTheRecordWritesNothing) {
   EndGame(20, 20);
   EXPECT_EQ(state, Over);

@@ -26,6 +26,12 @@ ends_within() {  # pid, seconds
   return 1
 }
 
+# How often a process's threads have gone to sleep so far (each sleep ends
+# in a wake-up): the kernel's count of voluntary context switches.
+wakeups() {  # pid
+  cat "/proc/$1/task/"*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'
+}
+
 # Asks a child to end and waits for it; one that is stuck (a game waiting on
 # its own message box) is killed after 5 s.
 end_process() {  # pid
