@@ -1,5 +1,5 @@
-// Starts the system's headless Chromium (never a downloaded one) with a new,
-// empty profile that is deleted again on close.
+// Starts the system's headless Chromium or Firefox ESR (never a downloaded
+// one) with a new, empty profile that is deleted again on close.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -29,8 +29,7 @@ const ARGS = [
 
 export async function launch({ args = [] } = {}) {
   const exe = chromiumPath();
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vessurin-chromium-'));
-  const browser = await puppeteer.launch({
+  return withProfile('chromium', (profile) => puppeteer.launch({
     executablePath: exe,
     // The headless shell only knows the old headless mode.
     headless: exe.includes('headless') ? 'shell' : true,
@@ -38,7 +37,37 @@ export async function launch({ args = [] } = {}) {
     args: [...ARGS, ...args],
     defaultViewport: null,
     protocolTimeout: 300_000,
-  });
+  }));
+}
+
+export const FIREFOX = '/usr/bin/firefox-esr';
+
+// Firefox over WebDriver BiDi, as puppeteer drives it. A desktop Firefox
+// fires touch events only where it has found a touch screen: the pref says
+// it has one, as a phone's browser has.
+export function launchFirefox() {
+  if (!fs.existsSync(FIREFOX)) throw new Error('No Firefox: scripts/install-deps.sh tools installs firefox-esr');
+  return withProfile('firefox', (profile) => puppeteer.launch({
+    browser: 'firefox',
+    protocol: 'webDriverBiDi',
+    executablePath: FIREFOX,
+    headless: true,
+    userDataDir: profile,
+    defaultViewport: null,
+    extraPrefsFirefox: { 'dom.w3c_touch_events.enabled': 1 },
+    protocolTimeout: 300_000,
+  }));
+}
+
+async function withProfile(name, start) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `vessurin-${name}-`));
+  let browser;
+  try {
+    browser = await start(profile);
+  } catch (e) {
+    fs.rmSync(profile, { recursive: true, force: true });
+    throw e;
+  }
   const close = browser.close.bind(browser);
   browser.close = async () => {
     await close();

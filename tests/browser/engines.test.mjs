@@ -1,0 +1,165 @@
+// The page in the engines beside Chromium that phones run it in: Firefox
+// (Debian's ESR, through puppeteer over WebDriver BiDi) and WebKit, which
+// every iPhone browser is (WebKitGTK's MiniBrowser, through WebKitWebDriver).
+// A phone's two shapes each: the page shows its progress, a game starts, a
+// tap (WebKitGTK's driver has only a mouse: a click) on a token makes the
+// move on that token, and where the engine keeps a service worker for the
+// page, the page starts again with the server gone. Everything else about
+// the page is checked in Chromium only.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { PNG } from 'pngjs';
+
+import { launchFirefox } from './lib/browser.mjs';
+import { QUEUE, START, cell } from './lib/game.mjs';
+import { diff } from './lib/pixels.mjs';
+import { serve } from './lib/server.mjs';
+import { WEB_DIR } from './lib/session.mjs';
+import { centre, firefoxTab, grabEach, settled, state, waitFor } from './lib/tab.mjs';
+import { launchWebKit } from './lib/webkit.mjs';
+
+const SHAPES = [
+  { shape: 'on its side', width: 844, height: 390 },
+  { shape: 'held upright', width: 390, height: 844 },
+];
+
+// Mean differences per channel (0..255): a part the game draws anew moves
+// by tens, a token whose digit changed by several; one held still moves by
+// a few at most.
+const DRAWN = 12;
+const MOVED = 3;
+
+function loadingShown() {
+  const bar = document.getElementById('loading-bar');
+  const percent = Number(bar.getAttribute('aria-valuenow'));
+  const text = document.getElementById('loading-text').textContent;
+  return document.getElementById('loading').checkVisibility() && percent > 0 && { percent, text };
+}
+
+const loadingGone = () => !document.getElementById('loading').checkVisibility();
+
+async function keptOffline() {
+  const r = await navigator.serviceWorker.getRegistration();
+  return Boolean(r && r.active && r.active.state === 'activated');
+}
+
+// ENGINE_SHOTS=folder keeps what each engine showed at each step.
+async function snap(tab, step) {
+  const dir = process.env.ENGINE_SHOTS;
+  if (!dir) return;
+  const { width, height } = await tab.run(() => ({ width: innerWidth, height: innerHeight }));
+  fs.mkdirSync(dir, { recursive: true });
+  fs.writeFileSync(path.join(dir, `${tab.name}-${width}x${height}-${step}.png`), PNG.sync.write(await tab.screenshot()));
+}
+
+async function menu(tab) {
+  await state(tab, 'running');
+  await settled(tab, 1500);
+}
+
+// A press, and then the frames it set off until they stop.
+async function pressAndSettle(tab, g) {
+  const { presented } = await tab.run(() => ({ presented: window.vessurin.presented }));
+  const p = await centre(tab, g);
+  await tab.press(p.x, p.y);
+  await waitFor(tab, 'a frame after the press', (n) => window.vessurin.presented > n, [presented]);
+  await settled(tab);
+}
+
+async function pollParts(tab, parts, test, what, timeout = 30_000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const now = await grabEach(tab, parts);
+    if (test(now)) return;
+    if (Date.now() > end) throw new Error(`${tab.name}: ${what} did not come in ${timeout} ms`);
+    await new Promise((r) => setTimeout(r, 150));
+  }
+}
+
+// A token of the bottom row, pressed where it shows: its digit changes and
+// the queue of next numbers moves up. A mouse shows the hover look as soon
+// as it is over the token, so the pointer is there first.
+async function moveOnToken(tab) {
+  const token = cell(4, 10);
+  const at = await centre(tab, token);
+  await tab.hover(at.x, at.y);
+  await settled(tab);
+  const before = await grabEach(tab, [token, QUEUE]);
+  await tab.press(at.x, at.y);
+  await pollParts(
+    tab,
+    [token, QUEUE],
+    ([t, q]) => diff(t, before[0]) > MOVED && diff(q, before[1]) > MOVED,
+    `the move on the token at column 4, row 10 (${Math.round(at.x)}, ${Math.round(at.y)})`,
+  );
+}
+
+async function playsAndStartsOffline(tab, { offline }) {
+  const srv = await serve(WEB_DIR, { hold: ['/vessurin.wasm'] });
+  try {
+    await tab.goto(srv.url + '/');
+    await srv.arrived('/vessurin.wasm');
+    const bar = await waitFor(tab, 'the progress bar moving', loadingShown);
+    assert.match(bar.text, /^Wird geladen … \d+ %$/);
+    assert.ok(bar.percent < 100, `the bar is full at ${bar.percent} % without the program`);
+    await snap(tab, '1-loading');
+    srv.release('/vessurin.wasm');
+    await menu(tab);
+    assert.ok(await tab.run(loadingGone), 'the loading screen stays over the game');
+    // A dense screen's 2x art arrives after the first frame, and the copy
+    // for offline is made once it is there: the screen holds still after.
+    if (offline) await waitFor(tab, 'an active service worker', keptOffline);
+    await settled(tab);
+
+    await snap(tab, '2-menu');
+    const [menuStart] = await grabEach(tab, [START]);
+    await pressAndSettle(tab, START);
+    const [gameStart] = await grabEach(tab, [START]);
+    assert.ok(diff(gameStart, menuStart) > DRAWN, 'the menu is still there after a press on SPIEL STARTEN');
+    await snap(tab, '3-game');
+    await moveOnToken(tab);
+    await snap(tab, '4-moved');
+
+    if (!offline) return;
+    await srv.close();
+    await tab.goto(srv.url + '/');
+    await menu(tab);
+    await snap(tab, '5-offline');
+  } finally {
+    await srv.close();
+  }
+}
+
+describe('Firefox', { concurrency: true }, () => {
+  let browser;
+  before(async () => {
+    browser = await launchFirefox();
+  });
+  after(() => browser?.close());
+  for (const { shape, width, height } of SHAPES) {
+    test(`${width}x${height}, ${shape}: progress, a game, a tap on a token, offline`, { timeout: 180_000 }, async () => {
+      const tab = await firefoxTab(browser, { width, height });
+      try {
+        await playsAndStartsOffline(tab, { offline: true });
+      } finally {
+        await tab.close();
+      }
+    });
+  }
+});
+
+describe('WebKitGTK', { concurrency: true }, () => {
+  for (const { shape, width, height } of SHAPES) {
+    test(`${width}x${height}, ${shape}: progress, a game, a click on a token`, { timeout: 180_000 }, async () => {
+      const tab = await launchWebKit();
+      try {
+        await tab.resize(width, height);
+        await playsAndStartsOffline(tab, { offline: false });
+      } finally {
+        await tab.close();
+      }
+    });
+  }
+});
