@@ -3,9 +3,9 @@
 // every iPhone browser is (WebKitGTK's MiniBrowser, through WebKitWebDriver).
 // A phone's two shapes each: the page shows its progress, a game starts, a
 // tap (WebKitGTK's driver has only a mouse: a click) on a token makes the
-// move on that token, and where the engine keeps a service worker for the
-// page, the page starts again with the server gone. Everything else about
-// the page is checked in Chromium only.
+// move on that token, and once loaded the page starts again with the server
+// gone: both keep a service worker for http://127.0.0.1. Everything else
+// about the page is checked in Chromium only.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -87,6 +87,10 @@ async function moveOnToken(tab) {
   await tab.hover(at.x, at.y);
   await settled(tab);
   const before = await grabEach(tab, [token, QUEUE]);
+  await tab.run(() => {
+    window.__touches = 0;
+    addEventListener('touchstart', () => ++window.__touches, true);
+  });
   await tab.press(at.x, at.y);
   await pollParts(
     tab,
@@ -94,9 +98,10 @@ async function moveOnToken(tab) {
     ([t, q]) => diff(t, before[0]) > MOVED && diff(q, before[1]) > MOVED,
     `the move on the token at column 4, row 10 (${Math.round(at.x)}, ${Math.round(at.y)})`,
   );
+  if (tab.touch) assert.ok((await tab.run(() => window.__touches)) > 0, 'the tap reached the page as no touch');
 }
 
-async function playsAndStartsOffline(tab, { offline }) {
+async function playsAndStartsOffline(tab) {
   const srv = await serve(WEB_DIR, { hold: ['/vessurin.wasm'] });
   try {
     await tab.goto(srv.url + '/');
@@ -110,7 +115,7 @@ async function playsAndStartsOffline(tab, { offline }) {
     assert.ok(await tab.run(loadingGone), 'the loading screen stays over the game');
     // A dense screen's 2x art arrives after the first frame, and the copy
     // for offline is made once it is there: the screen holds still after.
-    if (offline) await waitFor(tab, 'an active service worker', keptOffline);
+    await waitFor(tab, 'an active service worker', keptOffline);
     await settled(tab);
 
     await snap(tab, '2-menu');
@@ -122,44 +127,47 @@ async function playsAndStartsOffline(tab, { offline }) {
     await moveOnToken(tab);
     await snap(tab, '4-moved');
 
-    if (!offline) return;
     await srv.close();
     await tab.goto(srv.url + '/');
-    await menu(tab);
+    await state(tab, 'running');
+    await waitFor(tab, 'a frame', () => window.vessurin.presented > 0);
     await snap(tab, '5-offline');
   } finally {
     await srv.close();
   }
 }
 
-describe('Firefox', { concurrency: true }, () => {
-  let browser;
-  before(async () => {
-    browser = await launchFirefox();
+// All four side by side: most of a check is the game's animations.
+describe('other engines', { concurrency: true }, () => {
+  describe('Firefox', { concurrency: true }, () => {
+    let browser;
+    before(async () => {
+      browser = await launchFirefox();
+    });
+    after(() => browser?.close());
+    for (const { shape, width, height } of SHAPES) {
+      test(`${width}x${height}, ${shape}: progress, a game, a tap on a token, offline`, { timeout: 180_000 }, async () => {
+        const tab = await firefoxTab(browser, { width, height });
+        try {
+          await playsAndStartsOffline(tab);
+        } finally {
+          await tab.close();
+        }
+      });
+    }
   });
-  after(() => browser?.close());
-  for (const { shape, width, height } of SHAPES) {
-    test(`${width}x${height}, ${shape}: progress, a game, a tap on a token, offline`, { timeout: 180_000 }, async () => {
-      const tab = await firefoxTab(browser, { width, height });
-      try {
-        await playsAndStartsOffline(tab, { offline: true });
-      } finally {
-        await tab.close();
-      }
-    });
-  }
-});
 
-describe('WebKitGTK', { concurrency: true }, () => {
-  for (const { shape, width, height } of SHAPES) {
-    test(`${width}x${height}, ${shape}: progress, a game, a click on a token`, { timeout: 180_000 }, async () => {
-      const tab = await launchWebKit();
-      try {
-        await tab.resize(width, height);
-        await playsAndStartsOffline(tab, { offline: false });
-      } finally {
-        await tab.close();
-      }
-    });
-  }
+  describe('WebKitGTK', { concurrency: true }, () => {
+    for (const { shape, width, height } of SHAPES) {
+      test(`${width}x${height}, ${shape}: progress, a game, a click on a token, offline`, { timeout: 180_000 }, async () => {
+        const tab = await launchWebKit();
+        try {
+          await tab.resize(width, height);
+          await playsAndStartsOffline(tab);
+        } finally {
+          await tab.close();
+        }
+      });
+    }
+  });
 });

@@ -42,9 +42,8 @@ export async function launch({ args = [] } = {}) {
 
 export const FIREFOX = '/usr/bin/firefox-esr';
 
-// Firefox over WebDriver BiDi, as puppeteer drives it. A desktop Firefox
-// fires touch events only where it has found a touch screen: the pref says
-// it has one, as a phone's browser has.
+// Firefox over WebDriver BiDi, as puppeteer drives it. Its touch actions
+// reach the page as touch events.
 export function launchFirefox() {
   if (!fs.existsSync(FIREFOX)) throw new Error('No Firefox: scripts/install-deps.sh tools installs firefox-esr');
   return withProfile('firefox', (profile) => puppeteer.launch({
@@ -54,7 +53,6 @@ export function launchFirefox() {
     headless: true,
     userDataDir: profile,
     defaultViewport: null,
-    extraPrefsFirefox: { 'dom.w3c_touch_events.enabled': 1 },
     protocolTimeout: 300_000,
   }));
 }

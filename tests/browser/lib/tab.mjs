@@ -14,7 +14,7 @@ import { crop } from './pixels.mjs';
 export async function firefoxTab(browser, { width, height }) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage({ type: 'window' });
-  await page.setViewport({ width, height, hasTouch: true, isMobile: true });
+  await page.setViewport({ width, height, hasTouch: true });
   return {
     name: 'Firefox',
     touch: true,

@@ -57,10 +57,9 @@ function freePort() {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// One MiniBrowser window on its own display. The window shows the page
-// full screen (no toolbar); xdotool then gives it the exact size, since
-// without a window manager nothing else resizes it below the toolbar's
-// width.
+// One MiniBrowser window on its own display, full screen: the page without
+// the toolbar, whose width would keep the window wider than a phone held
+// upright. With no window manager, xdotool gives the window its size.
 export async function launchWebKit() {
   const xvfb = await startXvfb();
   const port = await freePort();
@@ -71,8 +70,10 @@ export async function launchWebKit() {
   const base = `http://127.0.0.1:${port}`;
 
   async function call(method, p, body) {
+    // A command the browser never answers fails the check, naming itself.
     const r = await fetch(base + p, {
       method,
+      signal: AbortSignal.timeout(120_000),
       headers: { 'content-type': 'application/json' },
       body: body === undefined ? undefined : JSON.stringify(body),
     });
@@ -102,7 +103,7 @@ export async function launchWebKit() {
     capabilities: {
       alwaysMatch: {
         pageLoadStrategy: 'eager',
-        'webkitgtk:browserOptions': { binary: miniBrowserPath(), args: ['--automation'] },
+        'webkitgtk:browserOptions': { binary: miniBrowserPath(), args: ['--automation', '--full-screen'] },
       },
     },
   });
@@ -123,7 +124,6 @@ export async function launchWebKit() {
     hover: (x, y) => mouse([move(x, y)]),
     press: (x, y) => mouse([move(x, y), { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }]),
     async resize(width, height) {
-      await call('POST', `${at}/window/fullscreen`, {});
       const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--class', 'MiniBrowser'], { env });
       for (const id of stdout.trim().split('\n')) await run('xdotool', ['windowsize', id, String(width), String(height)], { env });
       for (let tries = 0; ; tries++) {
