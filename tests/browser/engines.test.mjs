@@ -33,6 +33,7 @@ const MOVED = 3;
 
 function loadingShown() {
   const bar = document.getElementById('loading-bar');
+  if (!bar) return false;  // the page is not there yet
   const percent = Number(bar.getAttribute('aria-valuenow'));
   const text = document.getElementById('loading-text').textContent;
   return document.getElementById('loading').checkVisibility() && percent > 0 && { percent, text };
@@ -59,12 +60,17 @@ async function menu(tab) {
   await settled(tab, 1500);
 }
 
+// An action, then the first frame drawn after it.
+async function drawnAfter(tab, what, action) {
+  const before = await tab.run(() => window.vessurin.presented);
+  await action();
+  await waitFor(tab, what, (n) => window.vessurin.presented > n, [before]);
+}
+
 // A press, and then the frames it set off until they stop.
 async function pressAndSettle(tab, g) {
-  const { presented } = await tab.run(() => ({ presented: window.vessurin.presented }));
   const p = await centre(tab, g);
-  await tab.press(p.x, p.y);
-  await waitFor(tab, 'a frame after the press', (n) => window.vessurin.presented > n, [presented]);
+  await drawnAfter(tab, 'a frame after the press', () => tab.press(p.x, p.y));
   await settled(tab);
 }
 
@@ -80,11 +86,12 @@ async function pollParts(tab, parts, test, what, timeout = 30_000) {
 
 // A token of the bottom row, pressed where it shows: its digit changes and
 // the queue of next numbers moves up. A mouse shows the hover look as soon
-// as it is over the token, so the pointer is there first.
+// as it is over the token, so the pointer is there first, and the look
+// drawn, before the pixels to compare with are taken.
 async function moveOnToken(tab) {
   const token = cell(4, 10);
   const at = await centre(tab, token);
-  await tab.hover(at.x, at.y);
+  if (!tab.touch) await drawnAfter(tab, 'the hover look', () => tab.hover(at.x, at.y));
   await settled(tab);
   const before = await grabEach(tab, [token, QUEUE]);
   await tab.run(() => {
@@ -127,10 +134,11 @@ async function playsAndStartsOffline(tab) {
     await moveOnToken(tab);
     await snap(tab, '4-moved');
 
+    // The page loaded offline is a new one: the old one's note is gone.
+    await tab.run(() => (window.__loadedBefore = true));
     await srv.close();
     await tab.goto(srv.url + '/');
-    await state(tab, 'running');
-    await waitFor(tab, 'a frame', () => window.vessurin.presented > 0);
+    await waitFor(tab, 'a first frame offline', () => !window.__loadedBefore && window.vessurin?.state === 'running' && window.vessurin.presented > 0);
     await snap(tab, '5-offline');
   } finally {
     await srv.close();

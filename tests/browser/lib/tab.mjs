@@ -21,7 +21,6 @@ export async function firefoxTab(browser, { width, height }) {
     goto: (url) => page.goto(url, { waitUntil: 'domcontentloaded' }),
     run: (fn, ...args) => page.evaluate(fn, ...args),
     screenshot: async () => PNG.sync.read(Buffer.from(await page.screenshot({ type: 'png', captureBeyondViewport: false }))),
-    hover: async () => {},
     press: (x, y) => page.touchscreen.tap(x, y),
     close: () => context.close(),
   };
@@ -34,15 +33,20 @@ export const hooks = () => {
   return v ? { state: v.state, frames: v.frames, presented: v.presented, artScale: v.artScale, message: v.message } : null;
 };
 
-// Until fn, run in the page, gives something true, which it returns.
+// Until fn, run in the page, gives something true, which it returns. A page
+// on its way in may fail a script now and then: its last failure is named.
 export async function waitFor(tab, what, fn, args = [], timeout = 60_000) {
   const end = Date.now() + timeout;
+  let failed = '';
   for (;;) {
-    const got = await tab.run(fn, ...args);
+    const got = await tab.run(fn, ...args).catch((e) => {
+      failed = `; the last script failed: ${e.message}`;
+      return false;
+    });
     if (got) return got;
     if (Date.now() > end) {
       const now = await tab.run(hooks).then(JSON.stringify, () => '?');
-      throw new Error(`${tab.name}: ${what} did not come in ${timeout} ms; window.vessurin = ${now}`);
+      throw new Error(`${tab.name}: ${what} did not come in ${timeout} ms; window.vessurin = ${now}${failed}`);
     }
     await sleep(100);
   }

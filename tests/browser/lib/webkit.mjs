@@ -24,9 +24,11 @@ export function miniBrowserPath() {
 // A display of its own, large enough for either shape of a phone. Xvfb
 // writes the number it took to fd 3 once it listens.
 async function startXvfb() {
-  const x = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp', '-noreset'], {
-    stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
-  });
+  const x = started(
+    spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp', '-noreset'], {
+      stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
+    }),
+  );
   let said = '';
   x.stderr.on('data', (d) => (said += d));
   const display = await new Promise((resolve, reject) => {
@@ -36,9 +38,22 @@ async function startXvfb() {
   return { display, close: () => stopChild(x) };
 }
 
+// What this process started goes with it, even when a check that timed out
+// never closed its browser; nor does a child keep the process running.
+const children = new Set();
+process.on('exit', () => children.forEach((c) => c.kill('SIGKILL')));
+function started(child) {
+  children.add(child);
+  child.on('exit', () => children.delete(child));
+  child.unref();
+  for (const s of child.stdio) s?.unref?.();
+  return child;
+}
+
 function stopChild(child) {
   return new Promise((resolve) => {
     if (child.exitCode !== null || child.signalCode !== null) return resolve();
+    child.ref();  // the wait for it keeps the process running
     child.on('exit', () => resolve());
     child.kill('SIGTERM');
   });
@@ -64,7 +79,7 @@ export async function launchWebKit() {
   const xvfb = await startXvfb();
   const port = await freePort();
   const env = { ...process.env, DISPLAY: xvfb.display };
-  const driver = spawn('WebKitWebDriver', [`--port=${port}`, '--host=local'], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+  const driver = started(spawn('WebKitWebDriver', [`--port=${port}`, '--host=local'], { env, stdio: ['ignore', 'ignore', 'pipe'] }));
   let said = '';
   driver.stderr.on('data', (d) => (said += d));
   const base = `http://127.0.0.1:${port}`;
@@ -76,6 +91,8 @@ export async function launchWebKit() {
       signal: AbortSignal.timeout(120_000),
       headers: { 'content-type': 'application/json' },
       body: body === undefined ? undefined : JSON.stringify(body),
+    }).catch((e) => {
+      throw new Error(`WebDriver ${method} ${p}: ${e.message}`);
     });
     const answer = await r.json();
     if (!r.ok) throw new Error(`WebDriver ${method} ${p}: ${answer.value?.error}: ${answer.value?.message}`);
@@ -97,12 +114,14 @@ export async function launchWebKit() {
     throw e;
   }
 
-  // 'eager': navigation returns once the document is parsed, not after
-  // every download its scripts begin (a check holds the program back).
+  // 'none': navigation returns at once, and no command waits for the page
+  // to load. A check holds the program back while the page loads, and
+  // with 'eager' a script run then sometimes never came back (with two
+  // browsers at once). The checks wait on the page's hooks instead.
   const { sessionId } = await call('POST', '/session', {
     capabilities: {
       alwaysMatch: {
-        pageLoadStrategy: 'eager',
+        pageLoadStrategy: 'none',
         'webkitgtk:browserOptions': { binary: miniBrowserPath(), args: ['--automation', '--full-screen'] },
       },
     },
@@ -121,6 +140,7 @@ export async function launchWebKit() {
     // fn must stand alone: it is sent as its source.
     run: (fn, ...args) => call('POST', `${at}/execute/sync`, { script: `return (${fn}).apply(null, arguments);`, args }),
     screenshot: async () => PNG.sync.read(Buffer.from(await call('GET', `${at}/screenshot`), 'base64')),
+    // The pointer to a place, not pressed (a finger has no such thing).
     hover: (x, y) => mouse([move(x, y)]),
     press: (x, y) => mouse([move(x, y), { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }]),
     async resize(width, height) {
