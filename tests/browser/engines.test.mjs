@@ -94,10 +94,12 @@ async function moveOnToken(tab) {
   if (!tab.touch) await drawnAfter(tab, 'the hover look', () => tab.hover(at.x, at.y));
   await settled(tab);
   const before = await grabEach(tab, [token, QUEUE]);
-  await tab.run(() => {
-    window.__touches = 0;
-    addEventListener('touchstart', () => ++window.__touches, true);
-  });
+  if (tab.touch) {
+    await tab.run(() => {
+      window.__touches = 0;
+      addEventListener('touchstart', () => ++window.__touches, true);
+    });
+  }
   await tab.press(at.x, at.y);
   await pollParts(
     tab,
@@ -120,10 +122,8 @@ async function playsAndStartsOffline(tab) {
     srv.release('/vessurin.wasm');
     await menu(tab);
     assert.ok(await tab.run(loadingGone), 'the loading screen stays over the game');
-    // A dense screen's 2x art arrives after the first frame, and the copy
-    // for offline is made once it is there: the screen holds still after.
+    // The copy for offline is made once the page has all it draws.
     await waitFor(tab, 'an active service worker', keptOffline);
-    await settled(tab);
 
     await snap(tab, '2-menu');
     const [menuStart] = await grabEach(tab, [START]);
