@@ -85,14 +85,13 @@ async function pollParts(tab, parts, test, what, timeout = 30_000) {
 }
 
 // A token of the bottom row, pressed where it shows: its digit changes and
-// the queue of next numbers moves up. A mouse shows the hover look as soon
-// as it is over the token, so the pointer is there first, and the look
-// drawn, before the pixels to compare with are taken.
+// the queue of next numbers moves up. A press that lands on another token
+// moves the queue but leaves this one as it was (in the known game): the
+// pointer is elsewhere (on SPIEL STARTEN's place) when its pixels are
+// taken, so not even a mouse's hover look is on it unless the press is.
 async function moveOnToken(tab) {
   const token = cell(4, 10);
   const at = await centre(tab, token);
-  if (!tab.touch) await drawnAfter(tab, 'the hover look', () => tab.hover(at.x, at.y));
-  await settled(tab);
   const before = await grabEach(tab, [token, QUEUE]);
   if (tab.touch) {
     await tab.run(() => {
@@ -110,10 +109,20 @@ async function moveOnToken(tab) {
   if (tab.touch) assert.ok((await tab.run(() => window.__touches)) > 0, 'the tap reached the page as no touch');
 }
 
+// The page dealing a known game: seed 106, whose first move on the token
+// at column 4 of the bottom row clears nothing (tests/play found it), so
+// that token changes only when it is pressed. The seed is set as the page
+// starts, in a copy of the page: WebDriver has no way in before its scripts.
+const SEEDED = {
+  '/index.html': Buffer.from(
+    fs.readFileSync(path.join(WEB_DIR, 'index.html'), 'utf8').replace('<head>', '<head>\n<script>window.vessurinTestSeed = 106;</script>'),
+  ),
+};
+
 async function playsAndStartsOffline(tab) {
-  const srv = await serve(WEB_DIR, { hold: ['/vessurin.wasm'] });
+  const srv = await serve(WEB_DIR, { hold: ['/vessurin.wasm'], overrides: SEEDED });
   try {
-    await tab.goto(srv.url + '/');
+    await tab.goto(srv.url + '/index.html');
     await srv.arrived('/vessurin.wasm');
     const bar = await waitFor(tab, 'the progress bar moving', loadingShown);
     assert.match(bar.text, /^Wird geladen … \d+ %$/);
@@ -137,7 +146,7 @@ async function playsAndStartsOffline(tab) {
     // The page loaded offline is a new one: the old one's note is gone.
     await tab.run(() => (window.__loadedBefore = true));
     await srv.close();
-    await tab.goto(srv.url + '/');
+    await tab.goto(srv.url + '/index.html');
     await waitFor(tab, 'a first frame offline', () => !window.__loadedBefore && window.vessurin?.state === 'running' && window.vessurin.presented > 0);
     await snap(tab, '5-offline');
   } finally {

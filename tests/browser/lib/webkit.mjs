@@ -140,8 +140,6 @@ export async function launchWebKit() {
     // fn must stand alone: it is sent as its source.
     run: (fn, ...args) => call('POST', `${at}/execute/sync`, { script: `return (${fn}).apply(null, arguments);`, args }),
     screenshot: async () => PNG.sync.read(Buffer.from(await call('GET', `${at}/screenshot`), 'base64')),
-    // The pointer to a place, not pressed (a finger has no such thing).
-    hover: (x, y) => mouse([move(x, y)]),
     press: (x, y) => mouse([move(x, y), { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }]),
     async resize(width, height) {
       const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--class', 'MiniBrowser'], { env });
