@@ -84,15 +84,18 @@ async function pollParts(tab, parts, test, what, timeout = 30_000) {
   }
 }
 
-// A token of the bottom row, pressed where it shows: its digit changes and
-// the queue of next numbers moves up. A press that lands on another token
-// moves the queue but leaves this one as it was (in the known game): the
-// pointer is elsewhere (on SPIEL STARTEN's place) when its pixels are
-// taken, so not even a mouse's hover look is on it unless the press is.
+// A token of the bottom row, pressed where it shows: its digit changes, and
+// so does the next number (8 to 5, as the queue moves up; only the queue's
+// first place is looked at, which stays whole however the page arranges the
+// game's parts). A press that lands on another token changes the next number
+// but leaves this token as it was, in the known game: the pointer is
+// elsewhere (on SPIEL STARTEN's place) when its pixels are taken, so not
+// even a mouse's hover look is on it unless the press is.
 async function moveOnToken(tab) {
   const token = cell(4, 10);
   const at = await centre(tab, token);
-  const before = await grabEach(tab, [token, QUEUE]);
+  const next = { ...QUEUE, h: QUEUE.w };
+  const before = await grabEach(tab, [token, next]);
   if (tab.touch) {
     await tab.run(() => {
       window.__touches = 0;
@@ -102,7 +105,7 @@ async function moveOnToken(tab) {
   await tab.press(at.x, at.y);
   await pollParts(
     tab,
-    [token, QUEUE],
+    [token, next],
     ([t, q]) => diff(t, before[0]) > MOVED && diff(q, before[1]) > MOVED,
     `the move on the token at column 4, row 10 (${Math.round(at.x)}, ${Math.round(at.y)})`,
   );
