@@ -11,7 +11,7 @@ SOAK_GAMES ?= 10000
 FUZZ_BUILD ?= build-fuzz
 SOAK_KILLS ?= 1000
 SOAK_IDLE ?= 600
-SOAK_RUNS ?= 10
+SOAK_RUNS ?= 20
 # Where the test tools' installation, run beside the builds, leaves its log.
 TOOLS_INSTALL = $(BUILD)/tools-install
 # Ninja, and ccache in ~/.cache/ccache: a second clone on the same machine (CI's)
@@ -55,12 +55,13 @@ WEB_PORT ?= 8000
 run: program
 	$(BUILD)/vessurin
 
-# The sanitizer build runs the test programs; the real window, the package,
-# the benchmarks and the art generator under LeakSanitizer are the normal build's.
-# The 200 bot games run in the sanitizer build, which watches more than the
-# normal one could; playing them there again would only repeat them. The
-# normal build's tests mostly wait on windows, so two more run beside them.
-NORMAL_TESTS = -j $$(($(JOBS) + 2)) -E '^play[.]bot_games_'
+# The sanitizer build runs the test programs (unit, art, play, the 200 bot
+# games): the same code at the same optimisation, watched more closely than
+# the normal build could. Running them here again would only repeat them, at
+# a third of the normal group's processor time. The real window, the package,
+# the benchmarks and the art generator under LeakSanitizer are the normal
+# build's. Its tests mostly wait on windows, so two more run beside them.
+NORMAL_TESTS = -j $$(($(JOBS) + 2)) -R '^(window|package|bench)[.]|^art[.]no_leaks$$'
 # The browser build's tests: its headless play programs under Node, traced
 # against the desktop's frame by frame (its CTest), and the page itself in
 # Chromium, Firefox and WebKitGTK (tests/browser/). Those three groups run
@@ -85,7 +86,8 @@ web-play-tests:
 # The test files side by side, each with its own browsers; one line a check
 # even when the output is not a terminal (make test keeps it until the end).
 page-tests:
-	WEB_DIR=$(abspath $(WEB_SITE)) node --test --test-concurrency=3 --test-reporter=spec tests/browser/
+	WEB_DIR=$(abspath $(WEB_SITE)) WEB_BUILD=$(abspath $(WEB_BUILD)) \
+	  node --test --test-concurrency=3 --test-reporter=spec tests/browser/
 
 build: deps
 	$(call same_generator,$(BUILD))
@@ -127,10 +129,11 @@ soak-idle: build tools
 	DAMAGE_WATCH=$(BUILD)/tests/damage_watch IDLE_SECONDS=$(SOAK_IDLE) \
 	  tests/window/idle_window_test.sh $(BUILD)/vessurin
 
-# The normal build's tests $(SOAK_RUNS) times over, as make test runs them in
-# a fresh clone: what fails only now and then (the real windows) shows here.
-soak-repeat: build tools
-	scripts/repeat-tests.sh $(BUILD) $(SOAK_RUNS) $(NORMAL_TESTS)
+# The window tests and the page's checks $(SOAK_RUNS) times over, side by side
+# as make test runs them in a fresh clone, with the game compiled again and
+# again beside them: what fails only now and then on a busy machine shows here.
+soak-repeat: build web tools
+	scripts/repeat-tests.sh --pages $(WEB_SITE) --load $(BUILD) $(SOAK_RUNS) $(NORMAL_TESTS)
 
 # Each fuzz target for a million inputs; the counts are printed.
 soak-fuzz: fuzz-build
@@ -175,12 +178,14 @@ web-test: web tools
 
 # The page's CPU, frame rate, start-up and sizes beside a bare page that draws
 # one full-size picture every frame (bench/web/); medians of $(RUNS) runs each.
+# Then the game's size on phones and a tablet, and a fingertip's hit chance.
 # Then first and second visits on a slow phone network, served as by web-run,
 # with a filmstrip of the ratio-3 phone's, and Lighthouse's audit; both leave
 # what they saw in $(WEB_BUILD)/bench/.
 RUNS ?= 3
 web-bench: web tools bench/web/node_modules/.package-lock.json
 	node bench/web/bench.mjs --runs $(RUNS) --web-dir $(WEB_SITE)
+	node bench/web/arrangement.mjs --web-dir $(WEB_SITE)
 	node bench/web/cold_load.mjs --runs $(RUNS) --web-dir $(WEB_SITE) --filmstrip $(WEB_BUILD)/bench/filmstrip
 	node bench/web/lighthouse.mjs --web-dir $(WEB_SITE) --report $(WEB_BUILD)/bench/lighthouse
 

@@ -61,9 +61,11 @@ int main(int, char**) {
   const Uint32 period = 1000 / 60;
   Uint32 next = SDL_GetTicks();
   bool done = false;
+  long presented = 0;
   while (!done && !Quit()) {
     SDL_RenderCopy(ren, tex, nullptr, nullptr);
     SDL_RenderPresent(ren);
+    ++presented;
     next += period;
     if (static_cast<std::int32_t>(next - SDL_GetTicks()) < 0) next = SDL_GetTicks();
     for (Uint32 t = SDL_GetTicks(); !done && static_cast<std::int32_t>(next - t) > 0;
@@ -72,6 +74,8 @@ int main(int, char**) {
       done = Quit();
     }
   }
+  // Its own count, against which the frame counter's log is checked.
+  std::printf("bare_loop: %ld frames presented\n", presented);
   SDL_DestroyTexture(tex);
   SDL_DestroyRenderer(ren);
   SDL_DestroyWindow(win);

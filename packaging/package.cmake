@@ -15,10 +15,12 @@ set(VESSURIN_APP_ID io.github.vessurin.Vessurin)
 set(PKG_SRC ${CMAKE_SOURCE_DIR}/packaging)
 set(PKG_OUT ${CMAKE_BINARY_DIR}/packaging)
 
-# Icons drawn from the game's own token art at each size. gzip -n leaves the
-# timestamp out, so the same sources give the same package bytes.
+# Icons drawn from the game's own token art at each size; the package
+# installs ICON_SIZES, the web build's manifest names the rest too. gzip -n
+# leaves the timestamp out, so the same sources give the same package bytes.
 set(ICON_SIZES 48 128 256)
 list(TRANSFORM ICON_SIZES REPLACE "(.+)" "${PKG_OUT}/icon-\\1.png" OUTPUT_VARIABLE ICON_FILES)
+list(APPEND ICON_FILES ${PKG_OUT}/icon-192.png ${PKG_OUT}/icon-512.png ${PKG_OUT}/icon-maskable-512.png)
 add_custom_command(
   OUTPUT ${ICON_FILES}
   COMMAND vessurin_art --icons ${PKG_OUT}

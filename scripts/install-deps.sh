@@ -37,6 +37,9 @@ tool_packages=(
   xvfb xfonts-base x11-utils x11-apps xdotool imagemagick
   dpkg-dev lintian desktop-file-utils appstream file
   chromium-headless-shell
+  # The whole browser, for the one check the shell cannot make: whether the
+  # page could be installed as an app.
+  chromium
   # The page in the other engines a phone runs: Firefox, and WebKit (whose
   # driver brings the library and its MiniBrowser).
   firefox-esr webkit2gtk-driver

@@ -14,6 +14,13 @@ Image::Image(Picture pic, int cellW, int cellH, int first, int count)
     : pic_(std::move(pic)), cellW_(cellW), cellH_(cellH), first_(first), count_(count),
       id_(nextImageId++) {}
 
+void Image::SetDensePixels(Picture dense) {
+  if (dense.width != 2 * pic_.width || dense.height != 2 * pic_.height)
+    throw AssetError("a twice-size copy is not twice the size of its picture");
+  dense_ = std::move(dense);
+  pixelScale_ = 2;
+}
+
 void Image::CentreHandle() {
   handleX_ = cellW_ / 2;
   handleY_ = cellH_ / 2;

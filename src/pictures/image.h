@@ -74,6 +74,9 @@ class Image {
   // 1x picture; a back end drawing from it doubles the source rectangles.
   const Picture& DensePixels() const { return dense_; }
   int PixelScale() const { return pixelScale_; }  // 2 once a dense copy came
+  // For a picture made in code rather than read from a file: its twice-size
+  // pixels, which must be exactly twice the 1x picture's size.
+  void SetDensePixels(Picture dense);
   // The file it was read from (gfx/token.png); its dense copy lies at
   // DensePath(Source()).
   const std::string& Source() const { return source_; }

@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "game/key_targets.h"
 #include "pictures/image.h"
+#include "sdl/sdl_keys.h"
 
 namespace vs {
 
-SdlPlatform::SdlPlatform() = default;
+SdlPlatform::SdlPlatform() : keys_(&ReadKeyTargets) {}
 
 SdlPlatform::~SdlPlatform() { Shutdown(); }
 
@@ -26,7 +28,7 @@ void SdlPlatform::Adopt(Image& img) {
 }
 
 void SdlPlatform::Present(const DrawList& frame) {
-  if (presenter_) presenter_->Present(frame);
+  if (presenter_) presenter_->Present(keys_.WithMarks(frame));
 }
 
 // The window's contents may be gone or stale after these: the next frame is
@@ -54,22 +56,32 @@ void SdlPlatform::Handle(const SDL_Event& e) {
     case SDL_RENDER_DEVICE_RESET:
       if (presenter_) presenter_->Invalidate();
       break;
-    case SDL_KEYDOWN:
-      // Remembered until the loop reads it: a tap that begins and ends
-      // between two frames still counts.
-      if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) escapePressed_ = true;
-      break;
-    case SDL_MOUSEMOTION:
-      mouseX_ = map_.ToGameX(e.motion.x);
-      mouseY_ = map_.ToGameY(e.motion.y);
-      break;
+    case SDL_KEYDOWN: HandleKey(e.key); break;
+    case SDL_MOUSEMOTION: MouseMoved(map_.ToGameX(e.motion.x), map_.ToGameY(e.motion.y)); break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button == SDL_BUTTON_LEFT) ++clicks_;
       mouseX_ = map_.ToGameX(e.button.x);
       mouseY_ = map_.ToGameY(e.button.y);
+      keys_.MouseAt(mouseX_, mouseY_);
       break;
     default: break;
   }
+}
+
+// Only a move hands the pointer back to the mouse: some window managers
+// report the pointer again, unmoved, when the window gains the focus.
+void SdlPlatform::MouseMoved(int x, int y) {
+  if (x == mouseX_ && y == mouseY_) return;
+  mouseX_ = x;
+  mouseY_ = y;
+  keys_.MouseAt(x, y);
+}
+
+void SdlPlatform::HandleKey(const SDL_KeyboardEvent& e) {
+  // Remembered until the loop reads it: a tap that begins and ends
+  // between two frames still counts.
+  if (e.keysym.scancode == SDL_SCANCODE_ESCAPE) escapePressed_ = true;
+  if (const auto key = CursorKey(e)) keys_.Press(*key);
 }
 
 void SdlPlatform::Service() {
@@ -78,12 +90,12 @@ void SdlPlatform::Service() {
   while (SDL_PollEvent(&e)) Handle(e);
 }
 
-int SdlPlatform::MouseX() { Service(); return mouseX_; }
-int SdlPlatform::MouseY() { Service(); return mouseY_; }
+int SdlPlatform::MouseX() { Service(); return keys_.Pointer().x; }
+int SdlPlatform::MouseY() { Service(); return keys_.Pointer().y; }
 
 int SdlPlatform::TakeClicks() {
   Service();
-  const int n = clicks_;
+  const int n = clicks_ + keys_.TakeClicks();
   clicks_ = 0;
   return n;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/platform.h"
 #include "platform/program_clock.h"
+#include "present/key_cursor.h"
 #include "present/screen_fit.h"
 #include "sdl/presenter.h"
 
@@ -41,6 +42,8 @@ class SdlPlatform : public Platform {
   void Service();  // drains the event queue into the input state
   void Handle(const SDL_Event& e);
   void HandleWindowEvent(const SDL_WindowEvent& e);
+  void HandleKey(const SDL_KeyboardEvent& e);
+  void MouseMoved(int x, int y);  // in game coordinates
   Extent WindowSize() const;  // in points
   void Remap();  // the window's size may have changed
   void Shutdown();
@@ -55,6 +58,7 @@ class SdlPlatform : public Platform {
   int clicks_ = 0;
   bool closeRequested_ = false;
   bool escapePressed_ = false;  // a press since the last EscapeHeld()
+  KeyCursor keys_;  // the arrows, Tab, Space and Enter as the pointer and its clicks
 };
 
 }  // namespace vs

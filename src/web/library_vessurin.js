@@ -4,10 +4,6 @@
 // and the input in `vsPage`; the game's size and a draw's layout come from
 // the program's headers, through `vsConstants` (page_constants.js).
 mergeInto(LibraryManager.library, {
-  vs_page_art_scale: function () {
-    return vsPage.artScale;
-  },
-
   vs_page_bind: function (shared) {
     vsPage.bind(shared);
   },
@@ -37,42 +33,60 @@ mergeInto(LibraryManager.library, {
   },
 
   // One frame's draws (PageDraw, page_bridge.h), within the given
-  // game-pixel boxes, which are first cleared to black. The game's screen
-  // is scaled to the canvas as the desktop scales it to its window.
+  // game-pixel boxes, which are first cleared to black, in each part of the
+  // placement (PagePart) that shows them: a part scales its rectangle of
+  // the game's screen onto its rectangle of the canvas, as the desktop
+  // scales the whole screen to its window. A frame painted whole clears
+  // the bands around the parts too, to the page's own colour.
   // Box by box, each clipped to its own rectangle of whole canvas pixels:
   // one clip made of several rectangles is no rectangle to Skia, which then
   // masks every pixel drawn, and that cost a third more than drawing each
   // box with the draws that reach into it, some of them twice.
-  vs_page_draw: function (draws, count, rects, rectCount) {
-    var canvas = vsPage.canvas, c = vsPage.ctx;
-    var sx = canvas.width / vsConstants.gameW, sy = canvas.height / vsConstants.gameH;
-    var r = HEAP32, b = rects >> 2;
+  vs_page_draw: function (draws, count, rects, rectCount, parts, partCount) {
+    var canvas = vsPage.canvas, c = vsPage.ctx, r = HEAP32, f = HEAPF32;
+    var at = vsConstants.part, stride = vsConstants.floatsPerPart;
+    var gameW = vsConstants.gameW, gameH = vsConstants.gameH;
     c.setTransform(1, 0, 0, 1, 0, 0);
     c.globalAlpha = 1;
     c.imageSmoothingEnabled = true;
+    for (var i = 0, b = rects >> 2; i < rectCount; ++i, b += 4) {
+      if (r[b] <= 0 && r[b + 1] <= 0 && r[b + 2] >= gameW && r[b + 3] >= gameH) {
+        c.fillStyle = vsPage.background;
+        c.fillRect(0, 0, canvas.width, canvas.height);
+        break;
+      }
+    }
     c.fillStyle = '#000';
-    for (var i = 0; i < rectCount; ++i, b += 4) {
-      var x0 = Math.round(r[b] * sx), y0 = Math.round(r[b + 1] * sy);
-      var x1 = Math.round(r[b + 2] * sx), y1 = Math.round(r[b + 3] * sy);
-      var whole = x0 <= 0 && y0 <= 0 && x1 >= canvas.width && y1 >= canvas.height;
-      if (!whole) {
+    for (var p = 0, q = parts >> 2; p < partCount; ++p, q += stride) {
+      var fx0 = f[q + at.fromX0], fy0 = f[q + at.fromY0], fx1 = f[q + at.fromX1], fy1 = f[q + at.fromY1];
+      var tx0 = f[q + at.toX0], ty0 = f[q + at.toY0], tx1 = f[q + at.toX1], ty1 = f[q + at.toY1];
+      var sx = (tx1 - tx0) / (fx1 - fx0), sy = (ty1 - ty0) / (fy1 - fy0);
+      var ox = tx0 - fx0 * sx, oy = ty0 - fy0 * sy;
+      for (var i = 0, b = rects >> 2; i < rectCount; ++i, b += 4) {
+        var bx0 = Math.max(r[b], fx0), by0 = Math.max(r[b + 1], fy0);
+        var bx1 = Math.min(r[b + 2], fx1), by1 = Math.min(r[b + 3], fy1);
+        if (bx1 <= bx0 || by1 <= by0) continue;
+        var x0 = Math.round(bx0 * sx + ox), y0 = Math.round(by0 * sy + oy);
+        var x1 = Math.round(bx1 * sx + ox), y1 = Math.round(by1 * sy + oy);
+        if (x1 <= x0 || y1 <= y0) continue;
         c.save();
         c.beginPath();
         c.rect(x0, y0, x1 - x0, y1 - y0);
         c.clip();
+        c.fillRect(x0, y0, x1 - x0, y1 - y0);
+        vsDrawWithin(draws, count, sx, sy, ox, oy, x0, y0, x1, y1);
+        c.restore();
+        c.setTransform(1, 0, 0, 1, 0, 0);
+        c.globalAlpha = 1;
       }
-      c.fillRect(x0, y0, x1 - x0, y1 - y0);
-      vsDrawWithin(draws, count, sx, sy, x0, y0, x1, y1);
-      if (!whole) c.restore();
-      c.setTransform(1, 0, 0, 1, 0, 0);
-      c.globalAlpha = 1;
     }
   },
 
   // The draws that may reach into canvas pixels [x0, x1) x [y0, y1), in
-  // order; a pixel to spare for filtering. A turned draw is always drawn:
-  // the clip keeps it in.
-  $vsDrawWithin: function (draws, count, sx, sy, x0, y0, x1, y1) {
+  // order, a game pixel (x, y) lying at canvas (x * sx + ox, y * sy + oy);
+  // a pixel to spare for filtering. A turned draw is always drawn: the clip
+  // keeps it in.
+  $vsDrawWithin: function (draws, count, sx, sy, ox, oy, x0, y0, x1, y1) {
     var c = vsPage.ctx, f = HEAPF32, d = draws >> 2;
     var at = vsConstants.draw, stride = vsConstants.floatsPerDraw;
     var alpha = 1, turned = false;
@@ -82,7 +96,7 @@ mergeInto(LibraryManager.library, {
       var a = f[d + at.alpha], degrees = f[d + at.degrees], solid = f[d + at.solid] !== 0;
       var x = f[d + at.x], y = f[d + at.y], hx = f[d + at.handleX], hy = f[d + at.handleY];
       var w = f[d + at.w], h = f[d + at.h];
-      var dx = (x - hx) * sx, dy = (y - hy) * sy, dw = w * sx, dh = h * sy;
+      var dx = (x - hx) * sx + ox, dy = (y - hy) * sy + oy, dw = w * sx, dh = h * sy;
       // Elsewhere, or wholly off the screen (furniture waiting to slide in).
       if (degrees === 0 && (dx - 1 >= x1 || dy - 1 >= y1 || dx + dw + 1 <= x0 || dy + dh + 1 <= y0)) continue;
       var sX = f[d + at.srcX], sY = f[d + at.srcY], sW = f[d + at.srcW], sH = f[d + at.srcH];
@@ -94,10 +108,10 @@ mergeInto(LibraryManager.library, {
       if (solid) a = 1;
       if (a !== alpha) c.globalAlpha = alpha = a;
       if (degrees !== 0) {
-        // Turned about the handle, in canvas pixels, as SDL turns its
-        // scaled rectangle.
+        // Turned about the handle in game pixels, then scaled as the part
+        // scales, as SDL turns its scaled rectangle.
         var t = degrees * Math.PI / 180, cos = Math.cos(t), sin = Math.sin(t);
-        c.setTransform(cos * sx, sin * sx, -sin * sy, cos * sy, x * sx, y * sy);
+        c.setTransform(cos * sx, sin * sy, -sin * sx, cos * sy, x * sx + ox, y * sy + oy);
         turned = true;
         if (solid) c.fillRect(-hx, -hy, w, h);
         c.drawImage(picture, sX, sY, sW, sH, -hx, -hy, w, h);
@@ -115,7 +129,7 @@ mergeInto(LibraryManager.library, {
   vs_page_draw__deps: ['$vsDrawWithin'],
 
   vs_page_stop: function (kind, text) {
-    vsPage.stop(kind === 0 ? 'error' : 'ended', UTF8ToString(text));
+    vsPage.stop(kind === vsConstants.stop.ended ? 'ended' : 'error', UTF8ToString(text));
   },
 
   vs_page_warn: function (text) {

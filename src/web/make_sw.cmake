@@ -1,10 +1,13 @@
 # Finishes the site (cmake -DOUT=... -DTEMPLATE=... -DPAGE=... -DSCRIPTS=a|b
-# -DCONSTANTS=page_constants.js -P this file): once everything else is in OUT, gives the build an id from a
-# hash of all of it and of the page's scripts (SCRIPTS, split at |), and writes
-# the two files that name it: index.html (from PAGE), with the scripts
-# written in, which asks for every other file under that id and tells the
-# progress bar their sizes, and the service worker sw.js (from TEMPLATE),
-# which keeps this build's files in a cache of that name.
+# -DCONSTANTS=page_constants.js -P this file): once everything else is in OUT,
+# gives the build an id from a hash of all of it, of the page's scripts
+# (SCRIPTS, split at |), of both templates and of this file, and writes the
+# two files that name it: index.html (from PAGE), with the scripts written
+# in, which asks for every other file under that id and tells the progress
+# bar their sizes, and the service worker sw.js (from TEMPLATE), which keeps
+# this build's files in a cache of that name. A change to any of them, the
+# page's text alone included, is a new sw.js: a returning player's browser
+# installs it, or it would serve the page it keeps for ever.
 file(GLOB_RECURSE files RELATIVE ${OUT} ${OUT}/*)
 list(REMOVE_ITEM files sw.js index.html)
 # gzip's copies are the server's business: the browser unpacks what it fetches.
@@ -40,6 +43,11 @@ foreach(script ${SCRIPTS})
   file(SHA256 ${script} d)
   get_filename_component(name ${script} NAME)
   string(APPEND digests "${name} ${d}\n")
+endforeach()
+foreach(source ${PAGE} ${TEMPLATE} ${CMAKE_CURRENT_LIST_FILE})
+  file(SHA256 ${source} d)
+  get_filename_component(name ${source} NAME)
+  string(APPEND digests "template ${name} ${d}\n")
 endforeach()
 string(SHA256 all "${digests}")
 string(SUBSTRING ${all} 0 16 BUILD_ID)

@@ -2,8 +2,9 @@
 // in library_vessurin.js, and the memory the two share. Nothing in here is
 // a call into the game: the page calls back only through web_main.cpp.
 // The page's scripts know the two structs' layouts, the game's size and
-// the idle timer only from page_constants.js, which the build writes from
-// these headers (page_constants.cpp): change them here, nowhere else.
+// the idle timer, the loop's answers, the 2x art's states and the stop
+// kinds only from page_constants.js, which the build writes from these
+// headers (page_constants.cpp): change them here, nowhere else.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,16 @@ namespace vs {
 // no call across for each mouse move.
 struct PageInput {
   std::int32_t x = 0, y = 0;          // pointer, in canvas (device) pixels
-  std::int32_t clicks = 0;            // left presses and taps not yet taken
+  std::int32_t clicks = 0;            // left presses not yet taken
+  // A finger aims before it moves: each lift over the canvas is a click
+  // where it lifted, and the game sees the pointer there for the frame that
+  // takes it, even if another finger has come down since.
+  std::int32_t lifts = 0;             // lifts not yet taken
+  std::int32_t liftX = 0, liftY = 0;  // the last of them, in canvas pixels
+  // 1 while no finger touches (and the mouse has not moved since one did):
+  // once its lifts are taken the pointer is off the game, so nothing stays
+  // hovered under a finger that has gone.
+  std::int32_t away = 0;
   std::int32_t escapeHeld = 0;
   std::int32_t escapePressed = 0;     // a press not yet taken
   std::int32_t canvasW = kGameScreen.w, canvasH = kGameScreen.h;  // the backing store
@@ -25,12 +35,28 @@ struct PageInput {
   std::int32_t presented = 0;         // ... and of them drawn
   std::int32_t paintWhole = 0;        // ?paint=whole: no painting by tiles (to compare)
   std::int32_t input = 0;             // any input since the loop last looked: not settled
-  // The page fetches the twice-size art only once the game runs: 1 when all
-  // of gfx/2x/ is in the file system (and decoded by the page, where it
-  // decodes), 2 once the program has taken it.
+  // The page fetches the twice-size art only once the game runs (DenseArtState).
   std::int32_t denseArrived = 0;
   std::int32_t artScale = 1;          // the scale of the art the last frame was drawn from
   std::int32_t seed = 0;              // tests only: deal from this, not the clock (0: the clock)
+};
+
+// PageInput::denseArrived, how far the twice-size art has come.
+struct DenseArtState {
+  static constexpr std::int32_t kNotYet = 0;
+  // All of gfx/2x/ is in the file system (and decoded by the page, where it
+  // decodes): the page's word to the program.
+  static constexpr std::int32_t kArrived = 1;
+  // The program's answers, once the switch is over: it draws from it, or
+  // refused a file and has stopped the game.
+  static constexpr std::int32_t kTaken = 2;
+  static constexpr std::int32_t kRefused = 3;
+};
+
+// Why the game stopped, for vs_page_stop.
+struct PageStop {
+  static constexpr int kFailed = 0;  // start-up or the 2x art failed: the text says why
+  static constexpr int kEnded = 1;   // the player ended it
 };
 
 // One draw as the page reads it: floats only, in this order.
@@ -45,11 +71,16 @@ struct PageDraw {
   float solid;                   // 1: drawn solid, its transparent pixels black
 };
 
+// One part of the placement (present/placement.h) as the page reads it: a
+// rectangle of the game's screen and where on the canvas it shows.
+struct PagePart {
+  float fromX0, fromY0, fromX1, fromY1;  // game pixels
+  float toX0, toY0, toX1, toY1;          // canvas pixels, whole ones
+};
+
 }  // namespace vs
 
 extern "C" {
-// The art scale the page chose before fetching the pictures.
-int vs_page_art_scale();
 void vs_page_bind(vs::PageInput* shared);
 // A picture's pixels (straight RGBA) become the page's copy under `id`.
 void vs_page_upload(int id, const std::uint8_t* rgba, int width, int height);
@@ -61,10 +92,11 @@ int vs_page_decoded(const char* name, int* width, int* height);
 // exact black shows transparent, as in any picture without alpha.
 void vs_page_keep_decoded(int id, const char* name, int maskBlack);
 // One frame: `count` PageDraws of kFloatsPerDraw floats each, drawn only
-// within the `rects` game-pixel boxes (x0, y0, x1, y1 each),
-// after clearing them to black.
-void vs_page_draw(const float* draws, int count, const std::int32_t* rects, int rectCount);
-// kind 0: start-up failed with `text`; kind 1: the game has ended.
+// within the `rects` game-pixel boxes (x0, y0, x1, y1 each), after clearing
+// them to black, in each of the `partCount` PageParts that shows them.
+void vs_page_draw(const float* draws, int count, const std::int32_t* rects, int rectCount,
+                  const float* parts, int partCount);
+// `kind` a PageStop; `text` says why when it failed.
 void vs_page_stop(int kind, const char* text);
 void vs_page_warn(const char* text);
 // The stored value under `key` decoded into buf[0, cap): its length, or -1

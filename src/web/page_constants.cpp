@@ -1,13 +1,18 @@
-// Writes page_constants.js, what the page's scripts know of the program:
-// the game's size, the idle timer, and where each field of PageInput and
-// PageDraw lies. Built for the browser and run under Node by the build, so
-// the numbers are the compiler's own, for the very target the page talks
-// to; the page is never edited to follow a change to the headers.
+// page_constants.js, what the page's scripts know of the program: the
+// game's size, the idle timer, the loop's answers, where each field of
+// PageInput, PageDraw and PagePart lies. Written by the browser build from a
+// program built for the browser and run under Node (write_page_constants.cpp),
+// so the numbers are the compiler's own, for the very target the page talks
+// to; the page is never edited to follow a change to the headers. The unit
+// tests read it too.
+#include "web/page_constants.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
+#include <vector>
 
+#include "present/key_cursor.h"
 #include "present/screen_fit.h"
 #include "web/page_bridge.h"
 #include "web/web_loop.h"
@@ -16,6 +21,7 @@
 namespace {
 
 using vs::PageDraw;
+using vs::PagePart;
 using vs::PageInput;
 
 // Each field by its name, in the struct's own units (32-bit words, floats).
@@ -32,6 +38,10 @@ constexpr Field kInput[] = {
     VS_FIELD(PageInput, std::int32_t, x),
     VS_FIELD(PageInput, std::int32_t, y),
     VS_FIELD(PageInput, std::int32_t, clicks),
+    VS_FIELD(PageInput, std::int32_t, lifts),
+    VS_FIELD(PageInput, std::int32_t, liftX),
+    VS_FIELD(PageInput, std::int32_t, liftY),
+    VS_FIELD(PageInput, std::int32_t, away),
     VS_FIELD(PageInput, std::int32_t, escapeHeld),
     VS_FIELD(PageInput, std::int32_t, escapePressed),
     VS_FIELD(PageInput, std::int32_t, canvasW),
@@ -56,6 +66,13 @@ constexpr Field kDraw[] = {
     VS_FIELD(PageDraw, float, degrees), VS_FIELD(PageDraw, float, solid),
 };
 
+constexpr Field kPart[] = {
+    VS_FIELD(PagePart, float, fromX0), VS_FIELD(PagePart, float, fromY0),
+    VS_FIELD(PagePart, float, fromX1), VS_FIELD(PagePart, float, fromY1),
+    VS_FIELD(PagePart, float, toX0),   VS_FIELD(PagePart, float, toY0),
+    VS_FIELD(PagePart, float, toX1),   VS_FIELD(PagePart, float, toY1),
+};
+
 // A field added to a struct and not listed above fails the build here: the
 // page would not know where it lies.
 template <std::size_t N>
@@ -71,41 +88,71 @@ static_assert(Covers(kInput, sizeof(PageInput), sizeof(std::int32_t)),
               "every PageInput field is listed, and each is one 32-bit word");
 static_assert(Covers(kDraw, sizeof(PageDraw), sizeof(float)),
               "every PageDraw field is listed, and each is one float");
+static_assert(Covers(kPart, sizeof(PagePart), sizeof(float)),
+              "every PagePart field is listed, and each is one float");
 
-template <std::size_t N>
-std::string Object(const Field (&fields)[N]) {
+struct Named {
+  std::string name;
+  int value;
+};
+
+std::string Object(const std::vector<Named>& items) {
   std::string out = "{";
-  for (const Field& f : fields) {
+  for (const Named& n : items) {
     if (out.size() > 1) out += ", ";
-    out += std::string(f.name) + ": " + std::to_string(f.at);
+    out += n.name + ": " + std::to_string(n.value);
   }
   return out + "}";
 }
 
+template <std::size_t N>
+std::string Object(const Field (&fields)[N]) {
+  std::vector<Named> items;
+  for (const Field& f : fields) items.push_back({f.name, f.at});
+  return Object(items);
+}
+
+// The key cursor's keys by the numbers vs_key takes.
+std::string Keys() {
+  using Key = vs::KeyCursor::Key;
+  return Object({{"up", static_cast<int>(Key::Up)}, {"down", static_cast<int>(Key::Down)},
+                 {"left", static_cast<int>(Key::Left)}, {"right", static_cast<int>(Key::Right)},
+                 {"next", static_cast<int>(Key::Next)}, {"previous", static_cast<int>(Key::Previous)},
+                 {"press", static_cast<int>(Key::Press)}});
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: page_constants OUT.js\n");
-    return 2;
-  }
-  const std::string js =
-      "// What the page knows of the program, written by the build from its\n"
-      "// headers (src/web/page_constants.cpp): never edit it by hand.\n"
-      "var vsConstants = {\n"
-      "  gameW: " + std::to_string(vs::kGameScreen.w) + ", gameH: " +
-      std::to_string(vs::kGameScreen.h) + ",\n"
-      "  idleMs: " + std::to_string(vs::WebLoop::kIdleMs) + ",\n"
-      "  // PageInput's fields, in 32-bit words from its start\n"
-      "  input: " + Object(kInput) + ",\n"
-      "  // PageDraw's fields, in floats from a draw's start; floatsPerDraw each\n"
-      "  floatsPerDraw: " + std::to_string(vs::WebPresenter::kFloatsPerDraw) + ",\n"
-      "  draw: " + Object(kDraw) + "\n"
-      "};\n";
-  std::FILE* f = std::fopen(argv[1], "w");
-  if (!f || std::fputs(js.c_str(), f) < 0 || std::fclose(f) != 0) {
-    std::perror(argv[1]);
-    return 1;
-  }
-  return 0;
+namespace vs {
+
+std::string PageConstantsScript() {
+  return "// What the page knows of the program, written by the build from its\n"
+         "// headers (src/web/page_constants.cpp): never edit it by hand.\n"
+         "var vsConstants = {\n"
+         "  gameW: " + std::to_string(kGameScreen.w) + ", gameH: " +
+         std::to_string(kGameScreen.h) + ",\n"
+         "  idleMs: " + std::to_string(WebLoop::kIdleMs) + ",\n"
+         "  // What vs_turn answers besides a timer's milliseconds\n"
+         "  turn: " + Object({{"ended", WebLoop::kEnded},
+                               {"nextAnimationFrame", WebLoop::kNextAnimationFrame}}) + ",\n"
+         "  // PageInput.denseArrived's states\n"
+         "  denseArt: " + Object({{"notYet", DenseArtState::kNotYet},
+                                   {"arrived", DenseArtState::kArrived},
+                                   {"taken", DenseArtState::kTaken},
+                                   {"refused", DenseArtState::kRefused}}) + ",\n"
+         "  // vs_page_stop's kinds\n"
+         "  stop: " + Object({{"failed", PageStop::kFailed}, {"ended", PageStop::kEnded}}) + ",\n"
+         "  // PageInput's fields, in 32-bit words from its start\n"
+         "  input: " + Object(kInput) + ",\n"
+         "  // PageDraw's fields, in floats from a draw's start; floatsPerDraw each\n"
+         "  floatsPerDraw: " + std::to_string(WebPresenter::kFloatsPerDraw) + ",\n"
+         "  draw: " + Object(kDraw) + ",\n"
+         "  // PagePart's fields, in floats from a part's start; floatsPerPart each\n"
+         "  floatsPerPart: " + std::to_string(WebPresenter::kFloatsPerPart) + ",\n"
+         "  part: " + Object(kPart) + ",\n"
+         "  // the keys vs_key takes\n"
+         "  keys: " + Keys() + "\n"
+         "};\n";
 }
+
+}  // namespace vs

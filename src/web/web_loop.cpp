@@ -40,7 +40,7 @@ int WebLoop::Step() {
     platform_.Shared().input = 0;
     still_ = 0;
   }
-  if (platform_.Shared().denseArrived == 1 && !TakeDenseArt()) return kEnded;
+  if (platform_.Shared().denseArrived == DenseArtState::kArrived && !TakeDenseArt()) return kEnded;
   try {
     MakeFrame();
   } catch (const ExitRequest&) {
@@ -62,22 +62,25 @@ int WebLoop::Next() const {
 bool WebLoop::Settled() const { return !platform_.Drew() && still_ >= kSettledAfterFrames; }
 
 // The twice-size art arrives while the game runs: a refused file stops the
-// game naming it, as it would have stopped start-up.
+// game naming it, as it would have stopped start-up. The page hears which
+// only once the switch is over: it keeps the 2x art for offline play only
+// when it was taken.
 bool WebLoop::TakeDenseArt() {
-  platform_.Shared().denseArrived = 2;
   try {
     platform_.SwitchToDenseArt();
   } catch (const AssetError& e) {
+    platform_.Shared().denseArrived = DenseArtState::kRefused;
     platform_.ShowFileError(e.file, e.what());
     ended_ = true;
     return false;
   }
+  platform_.Shared().denseArrived = DenseArtState::kTaken;
   return true;
 }
 
 int WebLoop::End() {
   ended_ = true;
-  vs_page_stop(1, "");
+  vs_page_stop(PageStop::kEnded, "");
   return kEnded;
 }
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "game/key_targets.h"
 #include "pictures/image.h"
-#include "present/screen_fit.h"
 
 namespace vs {
 
@@ -18,12 +18,14 @@ bool IsData(const std::string& path) { return path.rfind("gfx/", 0) == 0; }
 
 }  // namespace
 
-WebPlatform::WebPlatform() { vs_page_bind(&input_); }
+WebPlatform::WebPlatform() : keys_(&ReadKeyTargets) { vs_page_bind(&input_); }
 
-void WebPlatform::OpenWindow(const char*, int width, int height) {
-  game_ = Extent{width, height};
-  artScale_ = vs_page_art_scale();
-  presenter_ = std::make_unique<WebPresenter>(artScale_ > 1);
+// The game's screen is kGameScreen, which the placement scales. Every game
+// starts from the 1x art, the least that draws it; the page fetches the 2x
+// art once the game runs, for SwitchToDenseArt().
+void WebPlatform::OpenWindow(const char*, int, int) {
+  artScale_ = 1;
+  presenter_ = std::make_unique<WebPresenter>();
   pictures_.clear();  // a new start-up hands its pictures over again
 }
 
@@ -62,26 +64,46 @@ void WebPlatform::Present(const DrawList& frame) {
     input_.canvasLost = 0;
     presenter_->Invalidate();
   }
+  const double opening = ConsoleOpening(frame);
+  const Placement placement = Placement::For(Extent{input_.canvasW, input_.canvasH}, opening);
   // Painting by tiles needs a canvas pixel to lie within a game pixel of
-  // its tile; on a canvas smaller than the game's screen it is painted whole.
-  const bool whole = input_.paintWhole || input_.canvasW < game_.w || input_.canvasH < game_.h;
-  drew_ = presenter_->Present(frame, whole);
+  // its tile; where a part is drawn smaller than the game's screen, the
+  // canvas is painted whole.
+  const bool whole = input_.paintWhole || placement.LeastScale() < 1;
+  drew_ = presenter_->Present(keys_.WithMarks(frame), placement, whole);
   input_.presented += drew_;
-  if (drew_) input_.artScale = artScale_;
+  if (drew_) {
+    input_.artScale = artScale_;
+    opening_ = opening;
+  }
 }
 
-// The pixel-centre rule of the desktop's window, over the canvas's pixels.
-int WebPlatform::Game(int canvasPixel, bool horizontal) const {
-  const ScreenMap map(game_, Extent{input_.canvasW, input_.canvasH});
-  return horizontal ? map.ToGameX(canvasPixel) : map.ToGameY(canvasPixel);
+// A turned phone's canvas changes its shape before the next frame is
+// drawn: the pointer already follows the arrangement that frame will show.
+Placement WebPlatform::Placed() const {
+  return Placement::For(Extent{input_.canvasW, input_.canvasH}, opening_);
 }
 
-int WebPlatform::MouseX() { return Game(input_.x, true); }
-int WebPlatform::MouseY() { return Game(input_.y, false); }
+// The pixel-centre rule of the desktop's window, through the part under the
+// pointer; a pointer on no part is far off the game's screen. A lift not
+// yet taken is where the pointer is for the frame that takes its click;
+// after that, while no finger touches, the pointer is nowhere.
+Point WebPlatform::Pointer() const {
+  Point game{kNowhere, kNowhere};
+  if (input_.lifts != 0)
+    Placed().ToGame(input_.liftX, input_.liftY, &game);
+  else if (input_.away == 0)
+    Placed().ToGame(input_.x, input_.y, &game);
+  return game;
+}
+
+int WebPlatform::MouseX() { NoticeMouse(); return keys_.Pointer().x; }
+int WebPlatform::MouseY() { NoticeMouse(); return keys_.Pointer().y; }
 
 int WebPlatform::TakeClicks() {
-  const int n = input_.clicks;
+  const int n = input_.clicks + input_.lifts + keys_.TakeClicks();
   input_.clicks = 0;
+  input_.lifts = 0;
   return n;
 }
 
@@ -121,7 +143,9 @@ bool WebPlatform::WriteFile(const std::string& path, const std::vector<std::uint
   return ok;
 }
 
-void WebPlatform::ShowError(const std::string& message) { vs_page_stop(0, message.c_str()); }
+void WebPlatform::ShowError(const std::string& message) {
+  vs_page_stop(PageStop::kFailed, message.c_str());
+}
 
 // The page speaks German: it names the file and says only whether it is
 // missing or unusable; the details, in the desktop's English, go to the
@@ -131,7 +155,7 @@ void WebPlatform::ShowFileError(const std::string& file, const std::string& mess
   std::error_code ignored;
   const bool missing = !std::filesystem::exists(Locate(file), ignored);
   const std::string text = "Die Datei " + file + (missing ? " fehlt." : " ist beschädigt.");
-  vs_page_stop(0, text.c_str());
+  vs_page_stop(PageStop::kFailed, text.c_str());
 }
 
 void WebPlatform::Warn(const std::string& message) {

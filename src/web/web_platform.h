@@ -8,6 +8,8 @@
 
 #include "platform/platform.h"
 #include "platform/program_clock.h"
+#include "present/placement.h"
+#include "present/key_cursor.h"
 #include "present/screen_fit.h"
 #include "web/page_bridge.h"
 #include "web/web_presenter.h"
@@ -46,23 +48,39 @@ class WebPlatform : public Platform {
   // naming the first refused one, and then draws on as before.
   void SwitchToDenseArt();
 
+  // Where the game sees a pointer that has gone (a finger lifted): far off
+  // its screen, under no token and no button.
+  static constexpr int kNowhere = -10000;
+
+  // A key of the page's, a KeyCursor::Key: whether the game had a use for
+  // it (the page leaves the others to the browser).
+  bool Key(int key);
+
   // Whether the last Show() drew anything.
   bool Drew() const { return drew_; }
   PageInput& Shared() { return input_; }
+  // How the game's screen lies on the canvas now: as the last frame was
+  // placed, on the canvas's present size.
+  Placement Placed() const;
 
  protected:
   void Present(const DrawList& frame) override;
 
  private:
-  int Game(int canvasPixel, bool horizontal) const;
+  Point Pointer() const;
+  // The pointer moved or clicked since the key cursor last looked: it is the
+  // mouse's (or the finger's) again.
+  void NoticeMouse();
 
   ProgramClock clock_;
   PageInput input_;
   std::unique_ptr<WebPresenter> presenter_;
-  Extent game_ = kGameScreen;  // the window's size as the game opened it
   std::vector<Image*> pictures_;  // every picture handed over, for the switch to dense art
   int artScale_ = 1;
+  double opening_ = 0;  // the console's, in the last frame drawn (placement.h)
   bool drew_ = false;
+  KeyCursor keys_;  // the arrows, Tab, Space and Enter as the pointer and its clicks
+  KeyCursor::Point seen_;  // the pointer the key cursor last saw, in game pixels
 };
 
 }  // namespace vs

@@ -9,10 +9,11 @@
 
 namespace vs {
 
-WebPresenter::WebPresenter(bool dense) : dense_(dense) {
+WebPresenter::WebPresenter() {
   // Room for a busy frame up front, so steady-state frames never allocate.
   draws_.reserve(4096 * kFloatsPerDraw);
   rects_.reserve(4 * Damage::kCols * Damage::kRows);
+  parts_.reserve(Placement::kMaxParts * kFloatsPerPart);
 }
 
 bool WebPresenter::Upload(const Image& img) {
@@ -70,7 +71,27 @@ void WebPresenter::Pack(const DrawCmd& c) {
   draws_.insert(draws_.end(), v, v + kFloatsPerDraw);
 }
 
-bool WebPresenter::Present(const DrawList& frame, bool wholeCanvas) {
+void WebPresenter::PackParts(const Placement& placement) {
+  parts_.clear();
+  for (int i = 0; i < placement.Count(); ++i) {
+    const Rect& a = placement[i].from;
+    const Rect& b = placement[i].to;
+    const PagePart p{static_cast<float>(a.x0), static_cast<float>(a.y0), static_cast<float>(a.x1),
+                     static_cast<float>(a.y1), static_cast<float>(b.x0), static_cast<float>(b.y0),
+                     static_cast<float>(b.x1), static_cast<float>(b.y1)};
+    float v[kFloatsPerPart];
+    std::memcpy(v, &p, sizeof p);
+    parts_.insert(parts_.end(), v, v + kFloatsPerPart);
+  }
+}
+
+bool WebPresenter::Present(const DrawList& frame, const Placement& placement, bool wholeCanvas) {
+  // Moved parts leave the canvas's old picture where nothing covers it now.
+  if (!(placement == placed_)) {
+    Invalidate();
+    placed_ = placement;
+    PackParts(placement);
+  }
   if (!gate_.NeedsPresent(frame)) return false;
   damage_.Update(frame);
   draws_.clear();
@@ -90,7 +111,8 @@ bool WebPresenter::Present(const DrawList& frame, bool wholeCanvas) {
     }
   }
   vs_page_draw(draws_.data(), static_cast<int>(draws_.size() / kFloatsPerDraw), rects_.data(),
-               static_cast<int>(rects_.size() / 4));
+               static_cast<int>(rects_.size() / 4), parts_.data(),
+               static_cast<int>(parts_.size() / kFloatsPerPart));
   return true;
 }
 

@@ -168,43 +168,48 @@ describe('web page', { timeout: 240_000, concurrency: CONCURRENCY }, () => {
     });
   });
 
-  test('the canvas takes the largest 4:3 part of the window, centred, without scroll bars', async () => {
+  // The canvas fills the page; on a page wider than tall the game shows in
+  // its largest 4:3 part, centred, and on one taller than wide the menu's
+  // column spans the width.
+  test('the canvas fills the window without scroll bars, the game in its largest 4:3 part', async () => {
     const s = await open({ viewport: { width: 800, height: 600 } });
     try {
       await waitState(s.page, 'running');
       const cases = [
         { width: 800, height: 600, box: { x: 0, y: 0, width: 800, height: 600 } },
         { width: 1200, height: 600, box: { x: 200, y: 0, width: 800, height: 600 } },
-        { width: 640, height: 900, box: { x: 0, y: 210, width: 640, height: 480 } },
         { width: 1024, height: 768, box: { x: 0, y: 0, width: 1024, height: 768 } },
+        { width: 640, height: 900, column: { x: 0, width: 640 } },
       ];
-      for (const { width, height, box } of cases) {
+      for (const { width, height, box, column } of cases) {
         await s.page.setViewport({ width, height });
         // The backing store follows the box a moment later, from the page's
-        // resize observer: waited for too.
+        // resize observer, and the placement with the next frame: waited for too.
         await s.page.waitForFunction(
           (w, h) => {
             const c = document.getElementById('game');
             const r = c.getBoundingClientRect();
-            const stored = Math.abs(c.width - r.width * devicePixelRatio) <= 1 && Math.abs(c.height - r.height * devicePixelRatio) <= 1;
-            return innerWidth === w && innerHeight === h && Math.abs(r.width / r.height - 4 / 3) < 0.01 && r.width <= w && stored;
+            const stored = c.width === Math.round(w * devicePixelRatio) && c.height === Math.round(h * devicePixelRatio);
+            const far = window.vessurin.toPage(1024, 768);
+            return innerWidth === w && innerHeight === h && r.width === w && r.height === h && stored && far.x <= w && far.y <= h;
           },
           { timeout: 10_000 },
           width,
           height,
         ).catch(() => {});
-        const got = await canvasBox(s.page);
-        for (const k of Object.keys(box)) {
-          assert.ok(Math.abs(got[k] - box[k]) <= 1, `in ${width}x${height}: canvas ${JSON.stringify(got)}, expected ${JSON.stringify(box)}`);
+        const got = box ? await canvasBox(s.page) : await s.page.evaluate(() => {
+          const [a, b] = [window.vessurin.toPage(160, 0), window.vessurin.toPage(864, 0)];
+          return { x: a.x, width: b.x - a.x };
+        });
+        const want = box ?? column;
+        for (const k of Object.keys(want)) {
+          assert.ok(Math.abs(got[k] - want[k]) <= 1, `in ${width}x${height}: the game at ${JSON.stringify(got)}, expected ${JSON.stringify(want)}`);
         }
         const page = await s.page.evaluate(() => {
-          const c = document.getElementById('game');
           const e = document.scrollingElement;
-          return { sw: e.scrollWidth, sh: e.scrollHeight, iw: innerWidth, ih: innerHeight, bw: c.width, bh: c.height, dpr: devicePixelRatio };
+          return { sw: e.scrollWidth, sh: e.scrollHeight, iw: innerWidth, ih: innerHeight };
         });
         assert.ok(page.sw <= page.iw && page.sh <= page.ih, `in ${width}x${height} the page scrolls: ${JSON.stringify(page)}`);
-        assert.ok(Math.abs(page.bw - got.width * page.dpr) <= 1 && Math.abs(page.bh - got.height * page.dpr) <= 1,
-          `in ${width}x${height} the backing store is ${page.bw}x${page.bh}`);
       }
     } finally {
       await s.close();
@@ -228,9 +233,11 @@ describe('web page', { timeout: 240_000, concurrency: CONCURRENCY }, () => {
         const twice = s.server.requests.filter((u) => u.startsWith('/gfx/2x/'));
         if (scale === 2) assert.ok(twice.length > 0, `no request under gfx/2x/: ${s.server.requests.join(' ')}`);
         else assert.deepEqual(twice, []);
-        const box = await canvasBox(s.page);
-        const store = await s.page.$eval('#game', (c) => [c.width, c.height]);
-        assert.deepEqual(store, [box.width * scale, box.height * scale]);
+        const store = await s.page.$eval('#game', (c) => {
+          const r = c.getBoundingClientRect();
+          return [c.width / r.width, c.height / r.height];
+        });
+        assert.deepEqual(store, [scale, scale]);
       } finally {
         await s.close();
         await dense.close();
@@ -249,6 +256,37 @@ describe('web page', { timeout: 240_000, concurrency: CONCURRENCY }, () => {
       assert.equal((await hooks(s.page)).message, 'Die Datei gfx/token.png ist beschädigt.');
     } finally {
       await s.close();
+    }
+  });
+
+  // What the program cannot get over, a turn that throws or an abort, is
+  // said in German like every other stop, the program's own words after it.
+  test('a fault in the running program stops the page with a German message', async () => {
+    const faults = {
+      'a turn that throws': () => {
+        window._vs_turn = () => {
+          throw new Error('kaputt');
+        };
+      },
+      'an abort': () => {
+        try {
+          abort('kaputt');
+        } catch (e) {}  // it throws after telling the page
+      },
+    };
+    for (const [what, fault] of Object.entries(faults)) {
+      const s = await open();
+      try {
+        await waitState(s.page, 'running');
+        await s.page.waitForFunction(() => window.vessurin.presented > 0, { timeout: 60_000 });
+        await s.page.evaluate(fault);
+        await waitState(s.page, 'error');
+        const shown = await s.page.$eval('#message', (m) => ({ text: m.innerText, visible: m.checkVisibility() }));
+        assert.ok(shown.visible, `${what}: #message is hidden`);
+        assert.match(shown.text, /^Das Spiel kann nicht weiterlaufen\.\s+Fehler im Programm: .*kaputt/, what);
+      } finally {
+        await s.close();
+      }
     }
   });
 
@@ -301,8 +339,10 @@ describe('web page', { timeout: 240_000, concurrency: CONCURRENCY }, () => {
       const menus = await Promise.all(['', '?decode=program'].map(async (query) => {
         const s = await open({ viewport: { width: 1024, height: 768, deviceScaleFactor: scale }, query, overrides: served });
         try {
+          // The 2x art arrives after the first frame, and may take over
+          // after the menu has settled at 1x on a busy machine.
+          await s.page.waitForFunction((k) => window.vessurin.artScale === k, { timeout: 60_000 }, scale);
           await menu(s.page);
-          assert.equal((await hooks(s.page)).artScale, scale);
           // As base64: millions of numbers one by one take the protocol long.
           const pixels = await s.page.$eval('#game', (c) => {
             const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;

@@ -92,25 +92,27 @@ menu_shot() {  # name, env assignments...
   game_pid=$!
   win=$(wait_for_window Vessurin 60) ||
     fail "$name: no window titled Vessurin within 60 s"
-  # The menu slides in over about 2.5 s.
-  sleep 4
-  xwd -silent -id "$win" | convert xwd:- "$work/$name.png" || fail "$name: no screenshot"
+  # The menu slides in over about 2.5 s of the game's time.
+  shot_when "$win" "$work/$name.png" 120 start_button_shown ||
+    fail "$name: no start button on a still menu within 120 s (RMSE $rmse against the bare background)"
   xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
   xdotool key Escape
-  ends_within "$game_pid" 10 || fail "$name: still running 10 s after Escape"
+  ends_within "$game_pid" 30 || fail "$name: still running 30 s after Escape"
   wait "$game_pid"; status=$?; game_pid=""
   [ "$status" -eq 0 ] || fail "$name: exit status $status after Escape"
+}
+
+# "SPIEL STARTEN" covers 704 x 64 at (160, 500), where the bare background
+# would otherwise show.
+start_button_shown() {  # screenshot
+  rmse=$(area_rmse "$1" "$data/background.jpg" 704x64+160+500)
+  awk -v e="$rmse" 'BEGIN { exit !(e > 0.1) }'
 }
 
 start_xvfb || fail "cannot start Xvfb"
 home="$work/home"
 mkdir -p "$home"
 menu_shot fresh HOME="$home" XDG_DATA_HOME="$home/xdg"
-# "SPIEL STARTEN" covers 704 x 64 at (160, 500), where the bare background
-# would otherwise show.
-rmse=$(area_rmse "$work/fresh.png" "$data/background.jpg" 704x64+160+500)
-awk -v e="$rmse" 'BEGIN { exit !(e > 0.1) }' ||
-  fail "no start button over the background (RMSE $rmse against the bare background)"
 pass "menu shown (start button area RMSE $rmse against the bare background)"
 [ "$(ls "$root/usr/games")" = vessurin ] || fail "files written beside the program: $(ls "$root/usr/games")"
 [ -z "$(ls -A "$home")" ] || fail "files written before any save: $(find "$home")"

@@ -1,6 +1,9 @@
 // What the player does in one frame: where the mouse is, how many left
-// clicks arrived since the last frame, whether Escape is held.
+// clicks arrived since the last frame, the keys pressed since then, whether
+// Escape is held.
 #pragma once
+
+#include <string>
 
 namespace vs {
 
@@ -8,6 +11,8 @@ struct FrameInput {
   int x = 0, y = 0;
   int clicks = 0;
   bool escape = false;
+  // In the order pressed, one letter a key (kKeyLetters in input_script.h).
+  std::string keys;
 
   bool operator==(const FrameInput&) const = default;
 };

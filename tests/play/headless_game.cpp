@@ -2,6 +2,7 @@
 
 #include "game/game_main.h"
 #include "game/globals.h"
+#include "input_script.h"
 
 namespace vs {
 
@@ -53,6 +54,9 @@ void HeadlessGame::Apply(const FrameInput& in) {
   mouseY = in.y;
   clicks = in.clicks;
   escape = in.escape;
+  for (char letter : in.keys)
+    for (const KeyLetter& k : kKeyLetters)
+      if (k.letter == letter) PressKey(k.key);
 }
 
 }  // namespace vs

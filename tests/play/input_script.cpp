@@ -60,6 +60,12 @@ class Parser {
       std::string more;
       if (op == "click" && words >> more) in.clicks = Count(more, lineNo);
       Add(s, in, 1, lineNo);
+    } else if (op == "key") {
+      FrameInput in = Here(s);
+      std::string name;
+      while (words >> name) in.keys += Letter(name, lineNo);
+      if (in.keys.empty()) Fail(lineNo, "\"key\" names no key");
+      Add(s, in, 1, lineNo);
     } else if (op == "escape") {
       FrameInput in = Here(s);
       in.escape = true;
@@ -99,6 +105,12 @@ class Parser {
     long long v = 0;
     if (!(words >> v) || v < min || v > 100'000'000) Fail(lineNo, "a number is missing or out of range");
     return static_cast<int>(v);
+  }
+
+  static char Letter(const std::string& name, std::size_t lineNo) {
+    for (const KeyLetter& k : kKeyLetters)
+      if (name == k.name) return k.letter;
+    Fail(lineNo, "unknown key \"" + name + "\"");
   }
 
   int Count(const std::string& word, std::size_t lineNo) {
@@ -141,11 +153,19 @@ std::string ScriptText(const Script& script) {
   };
   for (const FrameInput& in : script.frames) {
     const bool still = in.x == at.x && in.y == at.y;
-    if (still && in.clicks == 0 && !in.escape) {
+    if (still && in.clicks == 0 && in.keys.empty() && !in.escape) {
       ++idle;
       continue;
     }
     flushIdle();
+    if (!in.keys.empty()) {
+      out << "key";
+      for (char letter : in.keys)
+        for (const KeyLetter& k : kKeyLetters)
+          if (k.letter == letter) out << " " << k.name;
+      out << "\n";
+      continue;
+    }
     if (in.escape) {
       // The loop ends before it reads the mouse of this frame.
       out << "escape\n";
@@ -164,6 +184,7 @@ FrameInput ScriptPilot::Next(int frame) {
   if (static_cast<std::size_t>(frame) < script_.frames.size()) return script_.frames[frame];
   FrameInput end = script_.frames.empty() ? FrameInput{} : script_.frames.back();
   end.clicks = 0;
+  end.keys.clear();
   end.escape = true;
   return end;
 }

@@ -6,6 +6,9 @@
 //   move X Y      one frame with the mouse at window pixel (X, Y)
 //   click X Y [N] one frame with the mouse at (X, Y) and one left click
 //                 (N clicks: several in one frame still make one move)
+//   key K...      one frame in which the keys K were pressed, in order:
+//                 up, down, left, right, tab, backtab (Shift+Tab), enter,
+//                 space; the mouse stays where it is
 //   escape        one frame with Escape held: the game ends there
 //   repeat N      the lines up to the matching "end", N times
 //   end
@@ -19,9 +22,24 @@
 #include <vector>
 
 #include "frame_input.h"
+#include "present/key_cursor.h"
 #include "headless_game.h"
 
 namespace vs {
+
+// The keys of a "key" line, each with its letter in FrameInput::keys and
+// what the key cursor makes of it.
+struct KeyLetter {
+  const char* name;
+  char letter;
+  KeyCursor::Key key;
+};
+inline constexpr KeyLetter kKeyLetters[] = {
+    {"up", 'u', KeyCursor::Key::Up},         {"down", 'd', KeyCursor::Key::Down},
+    {"left", 'l', KeyCursor::Key::Left},     {"right", 'r', KeyCursor::Key::Right},
+    {"tab", 't', KeyCursor::Key::Next},      {"backtab", 'b', KeyCursor::Key::Previous},
+    {"enter", 'e', KeyCursor::Key::Press},   {"space", 's', KeyCursor::Key::Press},
+};
 
 struct Script {
   std::uint64_t seed = 0;

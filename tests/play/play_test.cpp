@@ -3,6 +3,7 @@
 // whole moves, and the rule watch the bot runs under does see broken rules.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -186,11 +187,60 @@ INSTANTIATE_TEST_SUITE_P(
         // 3 tokens, then 4 that fell together: 1 x (1 x 3) + 2 x (1 x 4).
         ReplayCase{"chain.txt", 1, 11, 2, 2, 53, Play, 0, 0, false},
         // Fifteen moves, one clearing; the score becomes the record.
-        ReplayCase{"game_over.txt", 15, 12, 1, 1, 0, Quit, 1, 12, true}),
+        ReplayCase{"game_over.txt", 15, 12, 1, 1, 0, Quit, 1, 12, true},
+        // The same game by keys alone, and by the clicks the keys make.
+        ReplayCase{"keys.txt", 15, 12, 1, 1, 0, Quit, 1, 12, true},
+        ReplayCase{"keys_clicks.txt", 15, 12, 1, 1, 0, Quit, 1, 12, true}),
     [](const auto& info) {
       std::string name = info.param.script;
       return name.substr(0, name.find('.'));
     });
+
+// A shown frame folded as FrameHash folds it, but with each picture named
+// by its place in start-up's loading order: a second game in the same
+// process loads its pictures again, under new ids.
+std::uint64_t LoadOrderHash(const DrawList& frame) {
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+  auto bits = [](float f) { return static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(f)); };
+  for (const DrawCmd& c : frame.Cmds()) {
+    mix(static_cast<std::uint64_t>(c.image->Id() - bgimg->Id()));
+    mix(static_cast<std::uint64_t>(c.frame));
+    for (float f : {c.x, c.y, c.alpha, c.rotation}) mix(bits(f));
+    mix(static_cast<std::uint64_t>(c.blend));
+  }
+  return h;
+}
+
+// The headless game, keeping every shown frame's hash.
+class HashedGame : public HeadlessGame {
+ public:
+  using HeadlessGame::HeadlessGame;
+  std::vector<std::uint64_t> hashes;
+
+ protected:
+  void Present(const DrawList& frame) override {
+    hashes.push_back(LoadOrderHash(frame));
+    HeadlessGame::Present(frame);
+  }
+};
+
+std::vector<std::uint64_t> Hashes(const std::string& name) {
+  const Script script = ReadScriptFile(std::string(VESSURIN_PLAY_SCRIPTS) + "/" + name);
+  ScriptPilot player(script);
+  HashedGame game(script.seed, player);
+  EXPECT_EQ(game.Run(), 0) << name << ": " << game.StopReason();
+  return game.hashes;
+}
+
+TEST_F(PlayTest, KeysPlayFrameByFrameTheGameOfTheirClicks) {
+  const std::vector<std::uint64_t> keys = Hashes("keys.txt");
+  std::remove("highscore.dat");
+  const std::vector<std::uint64_t> clicks = Hashes("keys_clicks.txt");
+  ASSERT_GT(keys.size(), 3000u);
+  ASSERT_EQ(keys.size(), clicks.size());
+  for (std::size_t n = 0; n < keys.size(); ++n) ASSERT_EQ(keys[n], clicks[n]) << "frame " << n;
+}
 
 TEST(ScriptReader, ReadsEveryInstruction) {
   const Script s = ParseScript(
@@ -203,12 +253,14 @@ TEST(ScriptReader, ReadsEveryInstruction) {
       "  wait 1  # where the last pass left the mouse\n"
       "  click 50 60 2\n"
       "end\n"
+      "key down space tab backtab\n"
+      "key enter left right up\n"
       "escape\n");
   EXPECT_EQ(s.seed, 12u);
   const std::vector<FrameInput> want{
       {10, 20, 0, false}, {10, 20, 0, false}, {10, 20, 0, false}, {30, 40, 1, false},
       {30, 40, 0, false}, {50, 60, 2, false}, {50, 60, 0, false}, {50, 60, 2, false},
-      {50, 60, 0, true}};
+      {50, 60, 0, false, "dstb"}, {50, 60, 0, false, "elru"}, {50, 60, 0, true}};
   EXPECT_EQ(s.frames, want);
   EXPECT_EQ(ParseScript(ScriptText(s)).frames, want);
 }
@@ -223,6 +275,8 @@ TEST(ScriptReader, NamesTheLineOfAMistake) {
       {"end\n", "line 1: \"end\" without \"repeat\""},
       {"wait -1\n", "line 1: a number"},
       {"repeat 1\nseed 3\nend\n", "line 2: \"seed\" inside \"repeat\""},
+      {"key\n", "line 1: \"key\" names no key"},
+      {"wait 1\nkey up home\n", "line 2: unknown key \"home\""},
       {"repeat 100000\nwait 100000\nend\n", "line 2: the script is longer than a day"},
   };
   for (const auto& [text, want] : cases) {

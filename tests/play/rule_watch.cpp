@@ -250,8 +250,14 @@ FrameInput WatchedPilot::Next(int frame) {
   return last_;
 }
 
+// The rules hold for the pointer and the clicks the game read, which keys
+// may have put where the mouse is not.
 void WatchedPilot::Shown(int frame) {
-  if (std::string fault = watch_.AfterFrame(last_); !fault.empty()) throw PlayStopped(fault);
+  FrameInput read = last_;
+  read.x = mx;
+  read.y = my;
+  read.clicks = mhit;
+  if (std::string fault = watch_.AfterFrame(read); !fault.empty()) throw PlayStopped(fault);
   inner_.Shown(frame);
 }
 

@@ -1,9 +1,12 @@
 #include "recording_platform.h"
 
+#include "game/key_targets.h"
+
 namespace vs {
 
-RecordingPlatform::RecordingPlatform() {
+RecordingPlatform::RecordingPlatform() : keys(&ReadKeyTargets) {
   lastFrame.reserve(4096);  // keeping a frame must not allocate either
+  lastMarks.reserve(4);
   InstallPlatform(this);
 }
 
@@ -16,8 +19,25 @@ void RecordingPlatform::OpenWindow(const char* title, int width, int height) {
   windowH = height;
 }
 
+void RecordingPlatform::NoticeMouse() {
+  if (mouseX == seenX_ && mouseY == seenY_ && clicks == 0) return;
+  seenX_ = mouseX;
+  seenY_ = mouseY;
+  keys.MouseAt(mouseX, mouseY);
+}
+
+void RecordingPlatform::PressKey(KeyCursor::Key key) {
+  NoticeMouse();
+  keys.Press(key);
+}
+
+KeyCursor::Point RecordingPlatform::Pointer() {
+  NoticeMouse();
+  return keys.Pointer();
+}
+
 int RecordingPlatform::TakeClicks() {
-  int n = clicks;
+  int n = clicks + keys.TakeClicks();
   clicks = 0;
   return n;
 }
@@ -44,9 +64,11 @@ void RecordingPlatform::Exit(int status) { throw ExitRequest{status}; }
 
 void RecordingPlatform::Present(const DrawList& frame) {
   lastFrame = frame.Cmds();
+  const DrawList& shown = keys.WithMarks(frame);
+  lastMarks.assign(shown.Cmds().end() - keys.MarksDrawn(), shown.Cmds().end());
   ++framesShown;
-  if (gate.NeedsPresent(frame)) ++framesPresented;
-  if (trackDamage) damage.Update(frame);
+  if (gate.NeedsPresent(shown)) ++framesPresented;
+  if (trackDamage) damage.Update(shown);
 }
 
 }  // namespace vs

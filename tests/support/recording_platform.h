@@ -9,6 +9,7 @@
 #include "present/damage.h"
 #include "platform/frame_gate.h"
 #include "platform/platform.h"
+#include "present/key_cursor.h"
 
 namespace vs {
 
@@ -28,12 +29,18 @@ class RecordingPlatform : public Platform {
   int artScale = 1;
   // Values RandInt hands out before falling back to the seeded generator.
   std::deque<int> scriptedInts;
+  // The keys, as the real back ends turn them into the pointer: a change of
+  // mouseX or mouseY, or a click, hands the pointer back to the mouse.
+  KeyCursor keys;
+  // A key pressed now, after whatever the mouse did before it.
+  void PressKey(KeyCursor::Key key);
 
   // --- what the test reads ---
   bool windowOpen = false;
   std::string windowTitle;
   int windowW = 0, windowH = 0;
-  std::vector<DrawCmd> lastFrame;   // the most recently shown frame
+  std::vector<DrawCmd> lastFrame;   // the most recently shown frame, as the game drew it
+  std::vector<DrawCmd> lastMarks;   // ... and the key cursor's mark drawn over it, if any
   int framesShown = 0;
   // The SDL back end's gate, run on every shown frame: how many of them a
   // real window would have rendered and presented. Invalidate() it to stand
@@ -54,8 +61,8 @@ class RecordingPlatform : public Platform {
 
   void OpenWindow(const char* title, int width, int height) override;
   int ArtScale() const override { return artScale; }
-  int MouseX() override { return mouseX; }
-  int MouseY() override { return mouseY; }
+  int MouseX() override { return Pointer().x; }
+  int MouseY() override { return Pointer().y; }
   int TakeClicks() override;
   bool EscapeHeld() override { return escape; }
   bool TakeCloseRequest() override;
@@ -79,6 +86,11 @@ class RecordingPlatform : public Platform {
 
  protected:
   void Present(const DrawList& frame) override;
+
+ private:
+  KeyCursor::Point Pointer();
+  void NoticeMouse();
+  int seenX_ = 0, seenY_ = 0;  // mouseX and mouseY as the cursor last saw them
 };
 
 }  // namespace vs

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -176,14 +177,27 @@ TEST_F(DamageTest, PastTheLimitTheRectanglesBecomeOneBoxAroundThemAll) {
   }
 }
 
-TEST_F(DamageTest, ATurnedDrawBoundsItsTurnedCorners) {
-  Image centred = Sprite(64, 64, true);
-  const Box b = DrawBounds(DrawCmd{&centred, 0, 500, 400, 1, 45, BlendMode::Alpha});
-  // The diagonal of a 64-pixel square is 90.5 pixels.
-  EXPECT_LE(b.x0, 500 - 45);
-  EXPECT_GE(b.x1, 500 + 45);
-  EXPECT_LE(b.y0, 400 - 45);
-  EXPECT_GE(b.y1, 400 + 45);
+// A centred w x h cell turned by a either way reaches |w/2 cos a| + |h/2 sin a|
+// across and |w/2 sin a| + |h/2 cos a| down from its handle. Bounds narrower
+// than that leave the turned corners painted in tiles nobody repaints; a
+// few pixels wider only cost a tile now and then.
+TEST_F(DamageTest, ATurnedDrawBoundsItsTurnedCornersWhicheverWayItTurns) {
+  Image bar = Sprite(64, 32, true);
+  const float cx = 500, cy = 400;
+  for (float deg : {45.0f, -45.0f, 12.0f, -12.0f, -3.0f, 90.0f, -90.0f, 170.0f, -170.0f, 348.0f}) {
+    const Box b = DrawBounds(DrawCmd{&bar, 0, cx, cy, 1, deg, BlendMode::Alpha});
+    const double r = deg * 3.14159265358979 / 180.0;
+    const double ex = std::abs(32 * std::cos(r)) + std::abs(16 * std::sin(r));
+    const double ey = std::abs(32 * std::sin(r)) + std::abs(16 * std::cos(r));
+    EXPECT_LE(b.x0, cx - ex) << deg << " degrees";
+    EXPECT_GE(b.x1, cx + ex) << deg << " degrees";
+    EXPECT_LE(b.y0, cy - ey) << deg << " degrees";
+    EXPECT_GE(b.y1, cy + ey) << deg << " degrees";
+    EXPECT_GE(b.x0, cx - ex - 3) << deg << " degrees";
+    EXPECT_LE(b.x1, cx + ex + 3) << deg << " degrees";
+    EXPECT_GE(b.y0, cy - ey - 3) << deg << " degrees";
+    EXPECT_LE(b.y1, cy + ey + 3) << deg << " degrees";
+  }
 }
 
 // The promise the software presenter relies on: painting only the damaged

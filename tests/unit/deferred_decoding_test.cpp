@@ -179,6 +179,43 @@ TEST_F(DeferredDecodingTest, StartupDecodesEveryPictureOnceTheWindowIsOpen) {
   for (const Image* img : plat.adopted) EXPECT_FALSE(img->Pixels().rgba.empty());
 }
 
+// Exact black is see-through in a picture without alpha, in the twice-size
+// copy as in the 1x one, whether start-up decoded it or the page asked for it
+// once the game ran. Opaque RGB pictures, every other pixel black.
+TEST_F(DeferredDecodingTest, TwiceSizeCopiesAreMaskedHoweverLateTheyAreDecoded) {
+  auto checkered = [](int w, int h) {
+    Data rgb(static_cast<std::size_t>(w) * h * 3, 200);
+    for (std::size_t p = 0; p < rgb.size() / 3; p += 2)
+      rgb[3 * p] = rgb[3 * p + 1] = rgb[3 * p + 2] = 0;
+    return EncodePng(w, h, 3, rgb.data());
+  };
+  fs::create_directories("art/2x");
+  ASSERT_TRUE(WriteBytes("art/dot.png", checkered(4, 2)));
+  ASSERT_TRUE(WriteBytes("art/2x/dot.png", checkered(8, 4)));
+  auto masked = [](const Picture& pic) {
+    std::vector<int> wrong;
+    for (std::size_t p = 0; p * 4 < pic.rgba.size(); ++p)
+      if (pic.rgba[4 * p + 3] != (p % 2 == 0 ? 0 : 255)) wrong.push_back(static_cast<int>(p));
+    return wrong;
+  };
+
+  auto late = LoadImage("art/dot.png");
+  LoadDenseCopy(*late);
+  ASSERT_EQ(late->DensePixels().width, 8);
+  EXPECT_EQ(masked(late->DensePixels()), std::vector<int>{}) << "decoded once the game ran";
+
+  plat.artScale = 2;
+  std::unique_ptr<Image> atStart;
+  {
+    DeferredDecoding decoding;
+    atStart = LoadImage("art/dot.png");
+    decoding.Finish();
+  }
+  ASSERT_EQ(atStart->DensePixels().width, 8);
+  EXPECT_EQ(masked(atStart->DensePixels()), std::vector<int>{}) << "decoded at start-up";
+  EXPECT_EQ(masked(atStart->Pixels()), std::vector<int>{}) << "the 1x picture";
+}
+
 // Only damage that decoding alone finds is found with the window open.
 TEST_F(DeferredDecodingTest, PictureDamagedPastItsHeaderStopsStartUpAfterTheWindowOpened) {
   dir.CopyGeneratedArt();

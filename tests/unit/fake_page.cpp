@@ -21,7 +21,6 @@ using vs::Page;
 
 extern "C" {
 
-int vs_page_art_scale() { return Page().artScale; }
 void vs_page_bind(vs::PageInput* shared) { Page().shared = shared; }
 
 void vs_page_upload(int id, const std::uint8_t*, int width, int height) {
@@ -42,12 +41,16 @@ void vs_page_keep_decoded(int id, const char* name, int maskBlack) {
   Page().kept[id] = {name, maskBlack != 0};
 }
 
-void vs_page_draw(const float* draws, int count, const std::int32_t* rects, int rectCount) {
+void vs_page_draw(const float* draws, int count, const std::int32_t* rects, int rectCount,
+                  const float* parts, int partCount) {
   // Read back by the fields' names, so that no test knows their order.
   std::vector<vs::PageDraw> drawn(static_cast<std::size_t>(count));
   std::memcpy(drawn.data(), draws, drawn.size() * sizeof(vs::PageDraw));
+  std::vector<vs::PagePart> placed(static_cast<std::size_t>(partCount));
+  std::memcpy(placed.data(), parts, placed.size() * sizeof(vs::PagePart));
   Page().frames.push_back({std::move(drawn),
-                           std::vector<std::int32_t>(rects, rects + rectCount * 4)});
+                           std::vector<std::int32_t>(rects, rects + rectCount * 4),
+                           std::move(placed)});
 }
 
 void vs_page_stop(int kind, const char* text) { Page().stops.emplace_back(kind, text); }

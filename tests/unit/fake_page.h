@@ -18,9 +18,9 @@ struct FakePage {
   struct Drawn {
     std::vector<PageDraw> draws;
     std::vector<std::int32_t> rects;
+    std::vector<PagePart> parts;
   };
 
-  int artScale = 1;
   PageInput* shared = nullptr;
   std::map<int, std::pair<int, int>> uploaded;  // picture id: its size
   int uploads = 0;

@@ -133,7 +133,8 @@ struct BadFont {
   const char* dat;        // nullptr: no metrics file
   int cols, rows;         // 0: no picture
   const char* pngBytes;   // non-null: these bytes instead of a picture
-  const char* blamed;
+  const char* blamed;     // named in the message
+  const char* told = nullptr;  // the file a player is told of, when another
 };
 
 class FontLoadFails : public FontLoad, public ::testing::WithParamInterface<BadFont> {};
@@ -151,6 +152,8 @@ TEST_P(FontLoadFails, ThrowsNamingTheFileAndLeavesTheFontAlone) {
     FAIL() << "loaded an unusable font";
   } catch (const AssetError& e) {
     EXPECT_NE(std::string(e.what()).find(b.blamed), std::string::npos) << e.what();
+    // The page names only this one.
+    EXPECT_EQ(e.file, b.told ? b.told : b.blamed) << e.what();
   }
   EXPECT_EQ(f.img.get(), nullptr);
   EXPECT_EQ(f.widths[0], 77);
@@ -174,7 +177,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFont{"CellAbsurdlyLarge", kCellAbsurd.c_str(), 16, 16, nullptr, "gfx/font.dat"},
         BadFont{"PictureMissing", kGood.c_str(), 0, 0, nullptr, "gfx/font.png"},
         BadFont{"PictureUndecodable", kGood.c_str(), 0, 0, "not a picture", "gfx/font.png"},
-        BadFont{"PictureOneCellShort", kGood.c_str(), 15, 17, nullptr, "gfx/font.png"}),
+        // A picture that decodes is cut by the metrics' cell size: they are told of.
+        BadFont{"PictureOneCellShort", kGood.c_str(), 15, 17, nullptr, "gfx/font.png",
+                "gfx/font.dat"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FontLoad, UnusableFontStopsStartUpWithStatus1) {

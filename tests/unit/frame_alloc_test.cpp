@@ -100,6 +100,18 @@ class GameFrameAllocation : public GameRun, public ::testing::WithParamInterface
     plat.mouseY = 64 * 8 + 20;
     RunTo(plat.clock + 300);
   }
+  // Keys in use: the chosen button's mark, made by the first key's frame.
+  void MenuByKeys() {
+    StartToMenu();
+    plat.PressKey(KeyCursor::Key::Down);
+    RunFrame();
+  }
+  // The cursor from the token under the mouse up to an empty cell.
+  void EmptyCellByKeys() {
+    BoardAtRest();
+    for (int i = 0; i < 4; ++i) plat.PressKey(KeyCursor::Key::Up);
+    RunFrame();
+  }
   // The fill lands from 3 s after the click; the click's frame made it.
   void TokensFalling() { RunTo(StartGame() + 3100); }
   // The base and the score display slide in 2.5 s after the click.
@@ -123,6 +135,8 @@ class GameFrameAllocation : public GameRun, public ::testing::WithParamInterface
 
   bool MenuSettled() { return state == Menu && !TG::IsAnyAnimating(); }
   bool BoardSettled() { return state == Play && !TG::IsAnyAnimating(); }
+  bool MenuMarked() { return MenuSettled() && plat.lastMarks.size() == 1; }
+  bool EmptyCellMarked() { return BoardSettled() && plat.lastMarks.size() == 1; }
   bool FillFalling() { return state == Settle && nfalling > 0; }
   bool HudSliding() { return hud->anim != 0; }
   bool Marked() { return state == Clear; }
@@ -153,6 +167,10 @@ INSTANTIATE_TEST_SUITE_P(
                 &GameFrameAllocation::MenuSettled, 300},
         Stretch{"BoardAtRest", &GameFrameAllocation::BoardAtRest,
                 &GameFrameAllocation::BoardSettled, 300},
+        Stretch{"MenuByKeys", &GameFrameAllocation::MenuByKeys,
+                &GameFrameAllocation::MenuMarked, 100},
+        Stretch{"EmptyCellByKeys", &GameFrameAllocation::EmptyCellByKeys,
+                &GameFrameAllocation::EmptyCellMarked, 100},
         Stretch{"TokensFalling", &GameFrameAllocation::TokensFalling,
                 &GameFrameAllocation::FillFalling, 150},
         Stretch{"ScoreDisplaySliding", &GameFrameAllocation::ScoreDisplaySliding,

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -335,6 +336,43 @@ TEST(StbDecode, PaletteTransparencyAsTheDesktopTakesIt) {
   }
 }
 
+// libpng drops an ancillary chunk whose CRC is wrong, and with a tRNS chunk
+// the transparency: the picture is opaque, its black masked. The same chunk
+// whole, for contrast, is kept.
+TEST(StbDecode, TransparencyWithABadChecksumDroppedAsTheDesktopDropsIt) {
+  auto badCrc = [](const std::vector<Chunk>& chunks, const std::string& type) {
+    Bytes png = Join(chunks);
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+      const std::size_t len = std::size_t{png[at]} << 24 | std::size_t{png[at + 1]} << 16 |
+                              std::size_t{png[at + 2]} << 8 | png[at + 3];
+      if (std::string(png.begin() + static_cast<long>(at + 4),
+                      png.begin() + static_cast<long>(at + 8)) == type)
+        png[at + 8 + len + 3] ^= 0x01;
+      at += 12 + len;
+    }
+    return png;
+  };
+  const struct {
+    const char* what;
+    PngRecipe recipe;
+  } cases[] = {
+      {"palette", {9, 4, 3, 8, false, Noise(36, 21), Noise(3 * 256, 22), {0, 60, 120}}},
+      {"RGB colour key", {9, 4, 2, 8, false, Bytes(9 * 4 * 3, 0), {}, {0, 0, 0, 0, 0, 0}}},
+      {"grey colour key", {9, 4, 0, 8, false, Bytes(9 * 4, 0), {}, {0, 0}}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<Chunk> chunks = Chunks(WritePng(c.recipe));
+    ASSERT_LT(Find(chunks, "tRNS"), chunks.size()) << c.what;
+    const std::string whole = std::string(c.what) + ", tRNS whole";
+    const std::string broken = std::string(c.what) + ", tRNS with a bad CRC";
+    EXPECT_TRUE(Try(DecodePicture, Join(chunks)).pic.hasAlpha) << whole << " on the desktop";
+    EXPECT_FALSE(Try(DecodePicture, badCrc(chunks, "tRNS")).pic.hasAlpha)
+        << broken << " on the desktop";
+    ExpectSameVerdict(Join(chunks), whole);
+    ExpectSameVerdict(badCrc(chunks, "tRNS"), broken);
+  }
+}
+
 // The filtered bytes of each of the seven passes of an interlaced w x h
 // picture of `bytesPerPixel` (whole) bytes, empty passes left out.
 std::vector<std::size_t> PassBytes(int w, int h, int bytesPerPixel) {
@@ -444,6 +482,58 @@ TEST(StbDecode, DamagedJpegsRefusedAsTheDesktopRefusesThem) {
   trailing.insert(trailing.end(), {1, 2, 3});
   cases.push_back({"bytes after EOI", trailing});
   for (const auto& [name, bytes] : cases) ExpectSameVerdict(bytes, name);
+}
+
+// Segments libjpeg reads and goes past: the arithmetic coder's conditioning
+// (DAC), whose values it checks though no arithmetic-coded file is taken,
+// and the line count (DNL), which it ignores. stb_image knows neither.
+Bytes Inserted(Bytes jpeg, std::size_t at, const Bytes& segment) {
+  jpeg.insert(jpeg.begin() + static_cast<long>(at), segment.begin(), segment.end());
+  return jpeg;
+}
+
+// Where the n-th marker `code` starts (0xFF 0x00 stuffs a data byte).
+std::size_t MarkerAt(const Bytes& jpeg, std::uint8_t code, int n = 1) {
+  for (std::size_t i = 2; i + 1 < jpeg.size(); ++i)
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == code && --n == 0) return i;
+  throw std::runtime_error("no such marker");
+}
+
+TEST(StbDecode, ConditioningAndLineCountSegmentsAsTheDesktopReadsThem) {
+  const Bytes rgb = Noise(37 * 21 * 3, 11);
+  const Bytes base = EncodeJpeg(37, 21, rgb.data(), 90);
+  const Bytes prog = ProgressiveJpeg(48, 40);
+  const Bytes dac = {0xFF, 0xCC, 0x00, 0x04, 0x00, 0x10};  // DC table 0: L 0, U 1
+  const struct {
+    const char* what;
+    Bytes jpeg;
+    bool taken;
+  } cases[] = {
+      {"DAC before the frame", Inserted(base, 2, dac), true},
+      {"DAC before the scan", Inserted(base, MarkerAt(base, 0xDA), dac), true},
+      {"DAC between scans", Inserted(prog, MarkerAt(prog, 0xDA, 2), dac), true},
+      {"DAC after the scan", Inserted(base, MarkerAt(base, 0xD9), dac), true},
+      {"DAC for a DC and an AC table",
+       Inserted(base, 2, {0xFF, 0xCC, 0x00, 0x06, 0x01, 0x33, 0x11, 0x05}), true},
+      {"empty DAC", Inserted(base, 2, {0xFF, 0xCC, 0x00, 0x02}), true},
+      {"DNL before the frame", Inserted(base, 2, {0xFF, 0xDC, 0x00, 0x04, 0x00, 0x15}), true},
+      {"DNL after the scan, another height",
+       Inserted(base, MarkerAt(base, 0xD9), {0xFF, 0xDC, 0x00, 0x04, 0x00, 0x07}), true},
+      {"DNL of an odd length between scans",
+       Inserted(prog, MarkerAt(prog, 0xDA, 2), {0xFF, 0xDC, 0x00, 0x05, 0x00, 0x28, 0x00}), true},
+      {"DAC with a DC lower bound above its upper",
+       Inserted(base, 2, {0xFF, 0xCC, 0x00, 0x04, 0x00, 0x01}), false},
+      {"DAC for table 32", Inserted(base, 2, {0xFF, 0xCC, 0x00, 0x04, 0x20, 0x01}), false},
+      {"DAC of an odd length", Inserted(base, 2, {0xFF, 0xCC, 0x00, 0x05, 0x00, 0x10, 0x00}),
+       false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Try(DecodePicture, c.jpeg).decoded, c.taken) << c.what << " on the desktop";
+    ExpectSameVerdict(c.jpeg, c.what);
+    // Where the browser decodes, only the check stands between the file and
+    // the game, and the browser's decoder does not read these segments.
+    if (!c.taken) EXPECT_THROW(CheckJpeg(c.jpeg, "gfx/case.jpg"), AssetError) << c.what;
+  }
 }
 
 }  // namespace

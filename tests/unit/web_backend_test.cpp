@@ -1,7 +1,7 @@
 // The browser back end's C++ against a stand-in page (fake_page.h): the
 // loop's turns and when it asks to be called again, the end of the game,
-// the pointer mapped from canvas pixels, painting only what changed, and
-// the best score in localStorage.
+// the pointer mapped from canvas pixels and back, a finger aiming before it
+// moves, painting only what changed, and the best score in localStorage.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +11,8 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "board/ttkn.h"
@@ -20,6 +22,9 @@
 #include "game/globals.h"
 #include "pictures/image.h"
 #include "pictures/picture_header.h"
+#include "present/key_cursor.h"
+#include "present/key_marks.h"
+#include "scene/tbtn.h"
 #include "temp_dir.h"
 #include "web/web_loop.h"
 #include "web/web_platform.h"
@@ -30,12 +35,17 @@ namespace {
 
 const std::vector<std::int32_t> kWhole = {0, 0, 1024, 768};
 
-// The browser's clock, set by the test.
+// The browser's clock, set by the test; every picture handed over is noted.
 class ClockedWebPlatform : public WebPlatform {
  public:
   std::int64_t clock = 1000;
+  std::vector<Image*> adopted;
   std::int64_t Millis() override { return clock; }
   std::uint64_t WallMillis() override { return 4242; }
+  void Adopt(Image& img) override {
+    adopted.push_back(&img);
+    WebPlatform::Adopt(img);
+  }
 };
 
 struct FreshPage {
@@ -156,10 +166,30 @@ TEST_F(WebBackend, EscapeEndsTheLoopAndThePageSaysSo) {
   web.Shared().escapePressed = 1;  // pressed and released between two frames
   EXPECT_EQ(RunUntil(3000), WebLoop::kEnded);
   ASSERT_EQ(Page().stops.size(), 1u);
-  EXPECT_EQ(Page().stops[0].first, 1);
+  EXPECT_EQ(Page().stops[0].first, PageStop::kEnded);
   web.clock += 100;
   EXPECT_EQ(loop.Turn(), WebLoop::kEnded);
   EXPECT_EQ(Page().stops.size(), 1u);
+}
+
+// Input while the screen is still moving (a pointer dragged across the
+// intro, one move on each animation frame of a 120 Hz display) is taken at
+// the frame timer's ticks: 60 frames a second, not 120.
+TEST_F(WebBackend, InputWhileTheScreenMovesKeepsTheFrameTimersPace) {
+  next = loop.Start();
+  RunUntil(2300);  // the menu's screens slide in for more than a second from here
+  while (next != WebLoop::kNextAnimationFrame) RunUntil(web.clock + 1);
+  const int made = web.Shared().frames;
+  const std::size_t drawn = Page().frames.size();
+  for (int i = 0; i < 60; ++i) {  // half a second
+    web.clock += i % 3 ? 8 : 9;
+    PointAt(100 + i, 300);
+    web.Shared().input = 1;
+    next = loop.Turn();
+    ASSERT_EQ(next, WebLoop::kNextAnimationFrame) << "still at " << web.clock;
+  }
+  EXPECT_NEAR(web.Shared().frames - made, 30, 1);
+  EXPECT_LE(Page().frames.size() - drawn, 31u);
 }
 
 TEST_F(WebBackend, TheQuitButtonEndsTheLoopOnceTheScreensHaveSlidAway) {
@@ -170,22 +200,48 @@ TEST_F(WebBackend, TheQuitButtonEndsTheLoopOnceTheScreensHaveSlidAway) {
   EXPECT_EQ(RunUntil(9000), WebLoop::kEnded);
   EXPECT_GT(web.clock, 5800);  // not at once: the menu and consoles slide out first
   ASSERT_EQ(Page().stops.size(), 1u);
-  EXPECT_EQ(Page().stops[0].first, 1);
+  EXPECT_EQ(Page().stops[0].first, PageStop::kEnded);
 }
 
-// The page says it in German, naming the file; the desktop's English
-// message goes to the console.
-TEST_F(WebBackend, AMissingPictureStopsStartUpSayingSoInGerman) {
-  dir.CopyGeneratedArt("token.png");
-  EXPECT_EQ(loop.Start(), WebLoop::kEnded);
-  ASSERT_EQ(Page().stops.size(), 1u);
-  EXPECT_EQ(Page().stops[0].first, 0);
-  EXPECT_EQ(Page().stops[0].second, "Die Datei gfx/token.png fehlt.");
-  EXPECT_EQ(Page().warnings,
-            std::vector<std::string>{
-                "vessurin: cannot use picture gfx/token.png: No such file or directory"});
-  EXPECT_EQ(loop.Turn(), WebLoop::kEnded);
-  EXPECT_TRUE(Page().frames.empty());
+// The page says it in German, naming the file that is missing or unusable
+// (the font's metrics, not its picture, when they hold no cell size); the
+// desktop's English message goes to the console.
+TEST_F(WebBackend, AnUnusableFileStopsStartUpSayingSoInGerman) {
+  struct Case {
+    const char* what;
+    const char* removed;  // under gfx/, or nothing
+    const char* metrics;  // written as gfx/font.dat, or nothing
+    std::string shown;    // on the page
+    std::string detail;   // the start of the desktop's message, on the console
+  };
+  std::string widthsOnly;
+  for (int c = 0; c < 256; ++c) widthsOnly += "8\n";
+  const Case cases[] = {
+      {"a picture missing", "token.png", nullptr, "Die Datei gfx/token.png fehlt.",
+       "cannot use picture gfx/token.png: No such file or directory"},
+      {"the font's metrics missing", "font.dat", nullptr, "Die Datei gfx/font.dat fehlt.",
+       "cannot use font metrics gfx/font.dat: No such file or directory"},
+      {"metrics without a cell size", nullptr, widthsOnly.c_str(),
+       "Die Datei gfx/font.dat ist beschädigt.",
+       "cannot use font metrics gfx/font.dat: no cell size"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetPage();
+    Page().shared = &web.Shared();
+    ResetGlobals();
+    dir.CopyGeneratedArt(c.removed ? c.removed : "");
+    if (c.metrics) std::ofstream("gfx/font.dat", std::ios::binary) << c.metrics;
+    WebLoop fresh{web};
+    EXPECT_EQ(fresh.Start(), WebLoop::kEnded);
+    ASSERT_EQ(Page().stops.size(), 1u);
+    EXPECT_EQ(Page().stops[0].first, PageStop::kFailed);
+    EXPECT_EQ(Page().stops[0].second, c.shown);
+    ASSERT_EQ(Page().warnings.size(), 1u);
+    EXPECT_EQ(Page().warnings[0].rfind("vessurin: " + c.detail, 0), 0u) << Page().warnings[0];
+    EXPECT_EQ(fresh.Turn(), WebLoop::kEnded);
+    EXPECT_TRUE(Page().frames.empty());
+  }
 }
 
 // The page decodes the art itself, as it arrives: the program still reads
@@ -236,18 +292,6 @@ TEST_F(PageDecoding, EveryPictureIsTheBrowsersDecodingAndNoPixelsCross) {
   EXPECT_EQ(static_cast<int>(Page().frames[0].draws[0].picture), bgimg->Id());
 }
 
-TEST_F(PageDecoding, ADenseCanvasKeepsTheTwiceSizeDecoding) {
-  Page().artScale = 2;
-  PageDecodesAll();
-  PageDecodesAll("gfx/2x/");
-  next = loop.Start();
-  RunUntil(1100);
-  EXPECT_TRUE(Page().stops.empty());
-  EXPECT_EQ(Page().uploads, 0);
-  EXPECT_EQ(KeptAs("gfx/2x/background.jpg"), bgimg->Id());
-  EXPECT_EQ(KeptAs("gfx/background.jpg"), -1);
-}
-
 TEST_F(PageDecoding, WhatThePageOrTheProgramRefusesStopsStartUpNamingIt) {
   struct Case {
     const char* what;
@@ -286,23 +330,31 @@ TEST_F(PageDecoding, WhatThePageOrTheProgramRefusesStopsStartUpNamingIt) {
   }
 }
 
-TEST_F(WebBackend, ADenseCanvasDrawsFromTheTwiceSizeArt) {
-  Page().artScale = 2;
+// Where the page decodes nothing, the program's own decodings cross as
+// pixels: once the page holds the 2x copies, the program keeps no pixels
+// of either art (tens of MB; the 2x background alone 12.6).
+TEST_F(WebBackend, TheSwitchFreesTheProgramsOwnDecodings) {
   next = loop.Start();
   RunUntil(1100);
+  ASSERT_FALSE(web.adopted.empty());
+  const int before = Page().uploads;
+  web.Shared().denseArrived = DenseArtState::kArrived;
+  RunUntil(web.clock + 100);
+  ASSERT_EQ(web.Shared().denseArrived, DenseArtState::kTaken);
   ASSERT_FALSE(Page().frames.empty());
-  ASSERT_FALSE(Page().frames[0].draws.empty());
-  const PageDraw& d = Page().frames[0].draws[0];
   // The background: its whole 2048 x 1536 picture onto the game's 1024 x 768.
-  const int id = static_cast<int>(d.picture);
-  EXPECT_EQ(Page().uploaded[id], (std::pair<int, int>{2048, 1536}));
+  const PageDraw& d = Page().frames.back().draws[0];
+  EXPECT_EQ(Page().uploaded[static_cast<int>(d.picture)], (std::pair<int, int>{2048, 1536}));
   EXPECT_EQ(d.srcW, 2048.0f);
-  EXPECT_EQ(d.srcH, 1536.0f);
   EXPECT_EQ(d.w, 1024.0f);
-  EXPECT_EQ(d.h, 768.0f);
-  // Every picture handed over once, at start-up, and its pixels dropped.
-  EXPECT_EQ(static_cast<std::size_t>(Page().uploads), Page().uploaded.size());
-  EXPECT_TRUE(bgimg->Pixels().rgba.empty());
+  for (const Image* img : web.adopted) {
+    SCOPED_TRACE(img->Source());
+    EXPECT_EQ(img->PixelScale(), 2);
+    EXPECT_EQ(Page().uploaded[img->Id()].first, 2 * img->Pixels().width);
+    EXPECT_TRUE(img->Pixels().rgba.empty());
+    EXPECT_TRUE(img->DensePixels().rgba.empty());
+  }
+  EXPECT_EQ(Page().uploads - before, static_cast<int>(Page().uploaded.size()));  // each once
 }
 
 // On a dense screen the page starts the game from the 1x art and fetches
@@ -319,12 +371,12 @@ TEST_F(PageDecoding, TheTwiceSizeArtTakesOverOnceItHasArrived) {
   EXPECT_EQ(Page().frames.back().draws[0].srcW, 1024.0f);  // the background's
 
   PageDecodesAll("gfx/2x/");
-  web.Shared().denseArrived = 1;
-  while (web.Shared().denseArrived == 1) RunUntil(web.clock + 1);
+  web.Shared().denseArrived = DenseArtState::kArrived;
+  while (web.Shared().denseArrived == DenseArtState::kArrived) RunUntil(web.clock + 1);
   const std::size_t before = Page().frames.size();  // the switch made the next one
   RunUntil(web.clock + 100);
   EXPECT_TRUE(Page().stops.empty());
-  EXPECT_EQ(web.Shared().denseArrived, 2);
+  EXPECT_EQ(web.Shared().denseArrived, DenseArtState::kTaken);
   EXPECT_EQ(web.Shared().artScale, 2);
   EXPECT_EQ(KeptAs("gfx/2x/background.jpg"), bgimg->Id());
   EXPECT_EQ(KeptAs("gfx/token.png"), -1);  // every picture, not only the first
@@ -337,7 +389,9 @@ TEST_F(PageDecoding, TheTwiceSizeArtTakesOverOnceItHasArrived) {
 }
 
 // A refused twice-size file stops the game naming it, as it would have
-// stopped start-up; the game does not go on with half its pictures sharp.
+// stopped start-up; the game does not go on with half its pictures sharp,
+// and the page hears that the 2x art was refused, not taken: it keeps
+// nothing of it for offline play.
 TEST_F(PageDecoding, ARefusedTwiceSizeFileStopsTheGameNamingIt) {
   struct Case {
     const char* what;
@@ -360,19 +414,20 @@ TEST_F(PageDecoding, ARefusedTwiceSizeFileStopsTheGameNamingIt) {
     SCOPED_TRACE(c.what);
     AfreshOnCopiedArt();
     WebLoop fresh{web};
-    web.Shared().denseArrived = 0;
+    web.Shared().denseArrived = DenseArtState::kNotYet;
     ASSERT_NE(fresh.Start(), WebLoop::kEnded);
     PageDecodesAll("gfx/2x/");
     c.arrange();
-    web.Shared().denseArrived = 1;
+    web.Shared().denseArrived = DenseArtState::kArrived;
     int answer = 0;
     for (int i = 0; i < 10 && answer != WebLoop::kEnded; ++i) {
       web.clock += 17;
       answer = fresh.Turn();
     }
     EXPECT_EQ(answer, WebLoop::kEnded);
+    EXPECT_EQ(web.Shared().denseArrived, DenseArtState::kRefused);
     ASSERT_EQ(Page().stops.size(), 1u);
-    EXPECT_EQ(Page().stops[0].first, 0);
+    EXPECT_EQ(Page().stops[0].first, PageStop::kFailed);
     EXPECT_EQ(Page().stops[0].second, c.shown);
     ASSERT_EQ(Page().warnings.size(), 1u);
     EXPECT_EQ(Page().warnings[0].rfind("vessurin: " + c.detail, 0), 0u) << Page().warnings[0];
@@ -408,7 +463,11 @@ TEST_F(WebBackend, PointerMapsCanvasPixelsToTheGame) {
   for (const Case c : {Case{1024, 768, 0, 0, 0, 0}, Case{1024, 768, 1023, 767, 1023, 767},
                        Case{2048, 1536, 1, 1, 0, 0}, Case{2048, 1536, 2, 3, 1, 1},
                        Case{2048, 1536, 2047, 1535, 1023, 767}, Case{512, 384, 0, 0, 1, 1},
-                       Case{512, 384, 10, 383, 21, 767}}) {
+                       Case{512, 384, 10, 383, 21, 767},
+                       // Upright, the menu's column across the width, and
+                       // above it a band that is no part of the game.
+                       Case{1170, 2532, 0, 1266, 160, 384}, Case{1170, 2532, 1169, 1266, 863, 384},
+                       Case{1170, 2532, 585, 10, WebPlatform::kNowhere, WebPlatform::kNowhere}}) {
     web.Shared().canvasW = c.canvasW;
     web.Shared().canvasH = c.canvasH;
     web.Shared().x = c.x;
@@ -427,6 +486,102 @@ TEST_F(WebBackend, PointerMapsCanvasPixelsToTheGame) {
   EXPECT_TRUE(web.EscapeHeld());
   EXPECT_FALSE(web.TakeCloseRequest());
   EXPECT_THROW(web.Exit(0), ExitRequest);
+}
+
+// A finger aims before it moves: the token under it is hovered while it is
+// down and follows it; the move is the lift's, at the lift's place even when
+// another finger has come down before a frame took it; and once the lift is
+// taken the pointer is gone, so nothing stays hovered.
+TEST_F(WebBackend, AFingerMovesTheTokenWhereItLiftsAndLeavesNothingHovered) {
+  const auto centre = [](int c, int r) { return std::pair{96 + 64 * c + 32, 64 * r + 32}; };
+  const auto touch = [&](int c, int r) {
+    std::tie(web.Shared().x, web.Shared().y) = centre(c, r);
+    web.Shared().away = 0;
+  };
+  const auto lift = [&](int c, int r) {
+    std::tie(web.Shared().liftX, web.Shared().liftY) = centre(c, r);
+    web.Shared().lifts += 1;
+    web.Shared().away = 1;
+  };
+  const auto frames = [&](int n) {
+    for (const int until = web.Shared().frames + n; web.Shared().frames < until;) RunUntil(web.clock + 1);
+  };
+  const auto hovered = [] {
+    std::vector<std::pair<int, int>> at;
+    for (int c = 0; c < kCols; ++c)
+      for (int r = 0; r < kRows; ++r)
+        if (grid[c][r] && grid[c][r]->h) at.emplace_back(c, r);
+    return at;
+  };
+  using Cells = std::vector<std::pair<int, int>>;
+  next = loop.Start();
+  RunUntil(5000);
+  touch(8, 8);  // SPIEL STARTEN
+  lift(8, 8);
+  RunUntil(14000);
+  ASSERT_EQ(state, Play);
+  ASSERT_EQ(web.MouseX(), WebPlatform::kNowhere);
+  EXPECT_EQ(hovered(), Cells{});
+
+  touch(4, 10);
+  frames(2);
+  EXPECT_EQ(hovered(), (Cells{{4, 10}}));
+  touch(5, 10);  // slid over
+  frames(2);
+  EXPECT_EQ(hovered(), (Cells{{5, 10}}));
+  EXPECT_EQ(moves, 0);
+
+  // It lifts over (6, 10), and a second tap comes down on (2, 10) before a
+  // frame has taken the lift.
+  const int step = nextnums[0];
+  const int was6 = grid[6][10]->w, was2 = grid[2][10]->w;
+  lift(6, 10);
+  touch(2, 10);
+  frames(1);
+  EXPECT_EQ(moves, 1);
+  EXPECT_EQ(grid[6][10]->w, (was6 + step) % 10);
+  EXPECT_EQ(grid[2][10]->w, was2);
+
+  for (int i = 0; i < 600 && state != Play; ++i) frames(1);  // the move's clearing, if any
+  lift(2, 10);
+  const int made = moves;
+  RunUntil(web.clock + 4000);
+  EXPECT_EQ(moves, made + 1);
+  ASSERT_EQ(state, Play);
+  EXPECT_EQ(web.MouseX(), WebPlatform::kNowhere);
+  EXPECT_EQ(web.MouseY(), WebPlatform::kNowhere);
+  EXPECT_EQ(hovered(), Cells{});
+}
+
+// The page's keys (vs_key) reach the key cursor: the chosen button's mark
+// is painted over the game's frame, and the mouse moving takes it away.
+TEST_F(WebBackend, KeysMarkTheChosenButtonUntilThePointerMoves) {
+  next = loop.Start();
+  RunUntil(5000);  // the menu has settled
+  const auto markDrawn = [] {
+    const std::vector<PageDraw>& last = Page().frames.back().draws;
+    return !last.empty() && Page().uploaded[static_cast<int>(last.back().picture)] ==
+                                std::pair{TBtn::kWidth + 2 * kButtonMarkMargin,
+                                          TBtn::kHeight + 2 * kButtonMarkMargin};
+  };
+  auto input = [&] {  // what the page does after an event
+    web.Shared().input = 1;
+    next = WebLoop::kNextAnimationFrame;
+  };
+  EXPECT_TRUE(web.Key(static_cast<int>(KeyCursor::Key::Down)));
+  EXPECT_FALSE(web.Key(static_cast<int>(KeyCursor::Key::Next)));  // past the last: the page's
+  EXPECT_FALSE(web.Key(99));
+  input();
+  RunUntil(web.clock + 100);
+  ASSERT_FALSE(Page().frames.empty());
+  EXPECT_TRUE(markDrawn());
+  EXPECT_EQ(web.MouseY(), 632);  // SPIEL BEENDEN's middle
+
+  PointAt(20, 20);
+  input();
+  RunUntil(web.clock + 100);
+  EXPECT_FALSE(markDrawn());
+  EXPECT_EQ(web.MouseY(), 20);
 }
 
 TEST_F(WebBackend, TheBestScoreIsKeptInLocalStorage) {
@@ -505,19 +660,20 @@ class TilePainting : public ::testing::Test {
   }
   Image a, b, c;
   DrawList list;
-  WebPresenter presenter{false};
+  WebPresenter presenter;
+  const Placement fit = Placement::Fit(kGameScreen);
 };
 
 TEST_F(TilePainting, OnlyTheTilesThatChangedAndTheDrawsReachingThem) {
   Frame(100, 100);
-  EXPECT_TRUE(presenter.Present(list, false));
+  EXPECT_TRUE(presenter.Present(list, fit, false));
   EXPECT_EQ(Page().frames.back().rects, kWhole);
   EXPECT_EQ(DrawnIds(), (std::vector<int>{a.Id(), b.Id(), c.Id()}));
-  EXPECT_FALSE(presenter.Present(list, false));  // the same frame: nothing sent
+  EXPECT_FALSE(presenter.Present(list, fit, false));  // the same frame: nothing sent
   EXPECT_EQ(Page().frames.size(), 1u);
 
   Frame(300, 100);
-  EXPECT_TRUE(presenter.Present(list, false));
+  EXPECT_TRUE(presenter.Present(list, fit, false));
   const std::vector<std::int32_t>& rects = Page().frames.back().rects;
   ASSERT_FALSE(rects.empty());
   for (std::size_t i = 0; i < rects.size(); i += 4) {  // near where b was and is, nowhere else
@@ -533,8 +689,20 @@ TEST_F(TilePainting, OnlyTheTilesThatChangedAndTheDrawsReachingThem) {
   EXPECT_EQ(Page().uploads, 3);  // each picture once
 
   presenter.Invalidate();
-  EXPECT_TRUE(presenter.Present(list, false));
+  EXPECT_TRUE(presenter.Present(list, fit, false));
   EXPECT_EQ(Page().frames.back().rects, kWhole);
+
+  // The same frame placed otherwise (a phone turned upright): painted whole,
+  // in the new parts.
+  const Placement upright = Placement::Upright(Extent{1170, 2532}, 1);
+  EXPECT_TRUE(presenter.Present(list, upright, false));
+  EXPECT_EQ(Page().frames.back().rects, kWhole);
+  const std::vector<PagePart>& parts = Page().frames.back().parts;
+  ASSERT_EQ(parts.size(), 3u);
+  EXPECT_EQ(parts[0].fromX0, 96.0f);
+  EXPECT_EQ(parts[0].toX1, 1170.0f);
+  EXPECT_EQ(parts[2].fromY0, 362.0f);
+  EXPECT_FALSE(presenter.Present(list, upright, false));
 }
 
 }  // namespace

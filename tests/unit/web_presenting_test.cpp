@@ -64,15 +64,15 @@ TEST_F(WebPresenting, EachDrawSaysWhetherItIsSolidOrBlended) {
   EXPECT_EQ(Draw(2).alpha, 128.0f / 255.0f);
 }
 
-// On a dense canvas the page holds the twice-size pixels: every cell's
-// source rectangle is twice its place in the 1x picture, whichever cell,
-// while it still covers the cell's size in game pixels.
-TEST_F(WebPresenting, ADenseCanvasTakesEachCellFromItsPlaceInTheTwiceSizePicture) {
+// Once switched to the twice-size art the page holds the twice-size
+// pixels: every cell's source rectangle is twice its place in the 1x
+// picture, whichever cell, while it still covers the cell's size in game
+// pixels.
+TEST_F(WebPresenting, TheTwiceSizeArtTakesEachCellFromItsPlaceInTheTwiceSizePicture) {
   TempDir dir;
   std::filesystem::create_directories("gfx/2x");
   ASSERT_TRUE(WriteTestPng("gfx/strip.png", 64, 32));  // 4 x 2 cells of 16
   ASSERT_TRUE(WriteTestPng("gfx/2x/strip.png", 128, 64));
-  Page().artScale = 2;
   web.OpenWindow("Vessurin", 1024, 768);
   std::unique_ptr<Image> strip;
   {
@@ -80,6 +80,8 @@ TEST_F(WebPresenting, ADenseCanvasTakesEachCellFromItsPlaceInTheTwiceSizePicture
     strip = LoadCells("gfx/strip.png", 16, 16, 0, 8);
     deferred.Finish();
   }
+  ASSERT_EQ(strip->PixelScale(), 1);  // every game starts from the 1x art
+  web.SwitchToDenseArt();
   ASSERT_EQ(strip->PixelScale(), 2);
   struct Cell {
     int frame, x, y;  // where it lies in the 1x picture
@@ -127,16 +129,19 @@ TEST_F(WebPresenting, AChangeWhollyOffTheCanvasDrawsNothing) {
   EXPECT_NE(Page().frames.back().rects, kWhole);
 }
 
-// Tiles only line up with a canvas at least the game's size both ways: a
-// canvas smaller in either direction alone is painted whole every frame.
+// Tiles only line up with a canvas that gives each game pixel at least a
+// pixel both ways: where a part of the screen is drawn smaller in either
+// direction, every frame is painted whole. A canvas of a new size is
+// painted whole once, as the page clears it.
 TEST_F(WebPresenting, ACanvasSmallerThanTheGameInOneDirectionIsPaintedWhole) {
   struct Case {
     int w, h;
     bool whole;
   };
   const Case cases[] = {{1024, 768, false}, {2048, 1536, false}, {1024, 767, true},
-                        {1023, 768, true},  {2048, 700, true},   {800, 1536, true},
-                        {800, 600, true}};
+                        {1023, 768, true},  {2048, 700, true},   {800, 600, true},
+                        {800, 1536, false},  // upright: the menu's column across 800
+                        {700, 1536, true}};
   web.OpenWindow("Vessurin", 1024, 768);
   web.DrawImage(tile, 0, 0, 0);
   web.Show();
@@ -144,10 +149,12 @@ TEST_F(WebPresenting, ACanvasSmallerThanTheGameInOneDirectionIsPaintedWhole) {
   for (const Case& c : cases) {
     web.Shared().canvasW = c.w;
     web.Shared().canvasH = c.h;
-    web.DrawImage(tile, 0, 0, 0);
-    web.DrawImage(tile, 0, x += 10, 300);
-    web.Show();
-    ASSERT_TRUE(web.Drew());
+    for (int frame = 0; frame < 2; ++frame) {
+      web.DrawImage(tile, 0, 0, 0);
+      web.DrawImage(tile, 0, x += 10, 300);
+      web.Show();
+      ASSERT_TRUE(web.Drew());
+    }
     EXPECT_EQ(Page().frames.back().rects == kWhole, c.whole) << c.w << " x " << c.h;
   }
 }

@@ -39,6 +39,20 @@ cell_rmse() {
 
 differs() { awk -v e="$1" 'BEGIN { exit !(e > 0.08) }'; }
 
+# "SPIEL STARTEN" stands over the background.
+menu_up() {  # screenshot
+  rmse=$(cell_rmse "$1" "$work/bg_scaled.png" 600x40+210+512)
+  differs "$rmse"
+}
+
+# The bottom row holds tokens where the menu showed none.
+bottom_row_filled() {  # screenshot
+  for c in 0 5 9; do
+    rmse=$(cell_rmse "$1" "$work/menu.png" "48x48+$((96 + 64 * c + 8))+$((64 * 10 + 8))")
+    differs "$rmse" || return 1
+  done
+}
+
 try_screen() {  # screen WxH, expected window WxH [render driver]
   local screen=$1 want=$2
   XVFB_SCREEN=$screen start_xvfb || fail "cannot start Xvfb at $screen"
@@ -61,15 +75,12 @@ try_screen() {  # screen WxH, expected window WxH [render driver]
 
   # The intro and the menu take 2.4 s of game time; the last token of the
   # fill lands 6.9 s after the click on the start button.
-  sleep 4
-  shot "$work/menu.png"
+  convert "$work/game/gfx/background.jpg" -resize "${w}x${h}!" "$work/bg_scaled.png"
+  shot_when "$win" "$work/menu.png" 120 menu_up ||
+    fail "$screen: no start button on a still menu within 120 s (RMSE $rmse)"
   click 500 530
-  sleep 9
-  shot "$work/game.png"
-  for c in 0 5 9; do
-    rmse=$(cell_rmse "$work/game.png" "$work/menu.png" "48x48+$((96 + 64 * c + 8))+$((64 * 10 + 8))")
-    differs "$rmse" || fail "$screen: no token in column $c of the bottom row (RMSE $rmse)"
-  done
+  shot_when "$win" "$work/game.png" 120 bottom_row_filled ||
+    fail "$screen: no token in column $c of the bottom row of a still board (RMSE $rmse)"
   pass "$screen: the scaled start button starts a game that fills the board"
 
   # The pointer rests on the token first, so only the click tells the shots apart.
@@ -77,10 +88,14 @@ try_screen() {  # screen WxH, expected window WxH [render driver]
   sleep 0.5
   shot "$work/before.png"
   click $((96 + 64 * 4 + 32)) $((64 * 10 + 32))
-  sleep 0.3
-  shot "$work/after.png"
-  rmse=$(cell_rmse "$work/after.png" "$work/before.png" "40x40+$((96 + 64 * 4 + 12))+$((64 * 10 + 12))")
-  differs "$rmse" || fail "$screen: a click on the token at its scaled place left it (RMSE $rmse)"
+  local try
+  for try in $(seq 150); do
+    shot "$work/after.png"
+    rmse=$(cell_rmse "$work/after.png" "$work/before.png" "40x40+$((96 + 64 * 4 + 12))+$((64 * 10 + 12))")
+    differs "$rmse" && break
+    sleep 0.2
+  done
+  differs "$rmse" || fail "$screen: a click on the token at its scaled place left it for 30 s (RMSE $rmse)"
   pass "$screen: a click on a token at its scaled place changes it"
   stop_screen
 }

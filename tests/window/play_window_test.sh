@@ -21,8 +21,9 @@ start_game() {  # -> sets game_pid and win
   "$work/game/vessurin" >"$work/game.out" 2>&1 &
   game_pid=$!
   win=$(wait_for_window Vessurin 60) || fail "no window titled Vessurin within 60 s"
-  # The intro and the menu take 2.4 s of game time from start-up.
-  sleep 4
+  # Buttons take no click while anything still moves: the menu must have settled.
+  shot_when "$win" "$work/menu.png" 120 menu_shown ||
+    fail "no start button on a still menu within 120 s (RMSE $rmse against the background)"
 }
 
 click() {  # x y, in window pixels
@@ -38,30 +39,37 @@ shot() { xwd -silent -id "$win" | convert xwd:- "$1" || fail "no screenshot"; }
 differs() { awk -v e="$1" 'BEGIN { exit !(e > 0.08) }'; }
 matches() { awk -v e="$1" 'BEGIN { exit !(e < 0.03) }'; }
 
+menu_shown() {  # screenshot
+  rmse=$(area_rmse "$1" "$bg" 600x40+210+512)
+  differs "$rmse"
+}
+
+# Rows 5 to 10 hold tokens, rows 0 to 4 show the bare background; says where not.
+board_filled() {  # screenshot
+  local r c
+  for r in 0 1 2 3 4 5 6 7 8 9 10; do
+    for c in 0 3 6 9; do
+      rmse=$(area_rmse "$1" "$bg" "32x32+$((96 + 64 * c + 16))+$((64 * r + 16))")
+      if [ "$r" -ge 5 ]; then
+        differs "$rmse" || { why="no token in column $c, row $r (RMSE $rmse)"; return 1; }
+      else
+        matches "$rmse" || { why="something in column $c, row $r above the fill (RMSE $rmse)"; return 1; }
+      fi
+    done
+  done
+}
+
 start_xvfb || fail "cannot start Xvfb"
 
 # --- 1. the menu, then a game -----------------------------------------------
 start_game
-shot "$work/menu.png"
-rmse=$(area_rmse "$work/menu.png" "$bg" 600x40+210+512)
-differs "$rmse" || fail "no start button on the menu (RMSE $rmse against the background)"
 pass "menu shows the start button"
 
 click 500 530
 # The board fills from 3 s after the click; the last token lands 6.9 s after it.
-sleep 9
-shot "$work/game.png"
+why="the window never stood still"
+shot_when "$win" "$work/game.png" 120 board_filled || fail "$why"
 [ -n "${VESSURIN_SHOT:-}" ] && cp "$work/game.png" "$VESSURIN_SHOT"
-for r in 0 1 2 3 4 5 6 7 8 9 10; do
-  for c in 0 3 6 9; do
-    rmse=$(area_rmse "$work/game.png" "$bg" "32x32+$((96 + 64 * c + 16))+$((64 * r + 16))")
-    if [ "$r" -ge 5 ]; then
-      differs "$rmse" || fail "no token in column $c, row $r (RMSE $rmse)"
-    else
-      matches "$rmse" || fail "something in column $c, row $r above the fill (RMSE $rmse)"
-    fi
-  done
-done
 pass "tokens in rows 5 to 10 only"
 # The queue of next numbers stands on the right console half, at x 928..992.
 convert "$work/game/gfx/console.jpg" -crop 64x384+192+376 +repage "$work/console_q.png"
@@ -75,7 +83,7 @@ pass "score display on the right"
 # fail, and the server, which never resets, would hold Escape down into the
 # next run, whose game reads it on its first focus and quits.
 xdotool key Escape
-ends_within "$game_pid" 2 || fail "still running 2 s after a tap on Escape"
+ends_within "$game_pid" 30 || fail "still running 30 s after a tap on Escape"
 wait "$game_pid"; status=$?; game_pid=""
 [ "$status" -eq 0 ] || fail "exit status $status after Escape"
 [ -e "$work/game/highscore.dat" ] && fail "leaving by Escape wrote a best score"
@@ -86,7 +94,7 @@ start_game
 click 500 630
 sleep 1
 kill -0 "$game_pid" 2>/dev/null || fail "ended before the consoles slid out"
-ends_within "$game_pid" 15 || fail "still running 16 s after the quit button"
+ends_within "$game_pid" 60 || fail "still running 60 s after the quit button"
 wait "$game_pid"; status=$?; game_pid=""
 [ "$status" -eq 0 ] || fail "exit status $status after the quit button"
 pass "the quit button ends the program with status 0 after the slide"

@@ -24,9 +24,14 @@ start_xvfb || fail "cannot start Xvfb"
 "$work/game/vessurin" >"$work/game.out" 2>&1 &
 game_pid=$!
 win=$(wait_for_window Vessurin 60) || fail "no window titled Vessurin within 60 s"
-sleep 4  # the intro and the menu take 2.4 s of game time
+# The intro and the menu take 2.4 s of game time; buttons take no click
+# while anything moves. The fill has landed 6.6 s after the click.
+bg="$work/game/gfx/background.jpg"
+menu_up() { awk -v e="$(area_rmse "$1" "$bg" 600x40+210+512)" 'BEGIN { exit !(e > 0.08) }'; }
+bottom_row_filled() { awk -v e="$(area_rmse "$1" "$bg" 640x64+96+640)" 'BEGIN { exit !(e > 0.08) }'; }
+shot_when "$win" "$work/menu.png" 120 menu_up || fail "no start button on a still menu within 120 s"
 click 500 530
-sleep 9  # the fill has landed 6.6 s after the click
+shot_when "$win" "$work/game.png" 120 bottom_row_filled || fail "no still, filled board within 120 s"
 
 # Moves on the lower rows, where the tokens are: digits turn, groups clear,
 # drops tumble, labels rise, new tokens fall in.
@@ -50,7 +55,7 @@ kill -0 "$game_pid" 2>/dev/null || fail "the game ended"
 
 xdotool windowunmap --sync "$win"
 xdotool windowmap --sync "$win"
-sleep 1
+wait_until_still "$win" 1 60 >/dev/null || fail "still drawing 60 s after the window was mapped again"
 shot "$work/whole.png"
 n=$(pixels_apart "$work/b.png" "$work/whole.png")
 [ "$n" = 0 ] || fail "$n pixels of the settled board differ from a whole repaint"

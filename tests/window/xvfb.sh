@@ -100,6 +100,28 @@ wait_until_still() {  # window, quiet seconds, limit seconds
   "${DAMAGE_WATCH:-damage_watch}" settle "$1" "$2" "$3"
 }
 
+# Screenshots WINDOW into FILE once it has settled and CHECK (a command given
+# the file) holds of the picture, for at most LIMIT seconds. Settled: twice
+# running, a second with nothing drawn, and the same picture after each. (A
+# starved program can draw nothing for a second in the middle of a slide; it
+# does not stop twice on the same frame.) A busy machine only makes the
+# game's animations arrive later, never a test fail early.
+shot_when() {  # window, file, limit seconds, check command...
+  local win=$1 file=$2 end=$((SECONDS + $3)) diff
+  shift 3
+  rm -f "$file.before"
+  while ((SECONDS < end)); do
+    wait_until_still "$win" 1 "$((end - SECONDS + 1))" >/dev/null || return 1
+    xwd -silent -id "$win" | convert xwd:- "$file" || return 1
+    if [ -f "$file.before" ]; then
+      diff=$(compare -metric AE "$file" "$file.before" null: 2>&1)
+      [ "$diff" = 0 ] && "$@" "$file" && { rm -f "$file.before"; return 0; }
+    fi
+    mv "$file" "$file.before"
+  done
+  return 1
+}
+
 # Prints how many drawing reports a window gets in SECONDS.
 drawn_in() {  # window, seconds
   "${DAMAGE_WATCH:-damage_watch}" count "$1" "$2"

@@ -26,8 +26,11 @@ void MakeHowTo(const Output& out);
 // font.png; font.dat too at scale 1 only, as the game lays text out in its
 // units whatever the pixels.
 void MakeFont(const Output& out);
-// The desktop icon, size x size pixels with a clear background.
+// The icon, size x size pixels with a clear background.
 void MakeIcon(const std::string& path, int size);
+// The same for a phone's home screen, which cuts its own shape out of it:
+// opaque to every edge, the tokens well inside.
+void MakeMaskableIcon(const std::string& path, int size);
 
 // The looks of a token, in the order of the rows of token.png.
 enum class Look { Plain = 0, Hover = 1, Marked = 2 };

@@ -1,6 +1,7 @@
 #include "pictures/stb/jpeg_check.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "pictures/decoders.h"
 
@@ -25,9 +26,10 @@ class MarkerWalk {
  public:
   MarkerWalk(const std::vector<std::uint8_t>& b, const std::string& name) : b_(b), name_(name) {}
 
-  void Run() {
+  std::vector<ByteSpan> Run() {
     at_ = 2;  // past SOI, which the caller has checked
     for (;;) {
+      const std::size_t start = at_;
       const int m = NextMarker();
       if (m == 0xD9) break;  // EOI
       if (m == 0x01 || (m >= 0xD0 && m <= 0xD7)) continue;  // no segment follows
@@ -35,10 +37,13 @@ class MarkerWalk {
       if (!Known(m)) Damaged(name_, "Unsupported marker type " + Hex(m));
       const std::size_t len = Length();
       if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xCC) Frame(m, len);
+      if (m == 0xCC) Conditioning(len);
       if (m == 0xDA) Scan(len);
       else at_ += len;
+      if (m == 0xCC || m == 0xDC) unread_.push_back(ByteSpan{start, at_});
     }
     if (!sawFrame_) Damaged(name_, "Invalid JPEG file structure: missing SOF marker");
+    return std::move(unread_);
   }
 
  private:
@@ -85,6 +90,22 @@ class MarkerWalk {
     if (f[5] != 1 && f[5] != 3) Damaged(name_, "Unsupported color conversion request");
   }
 
+  // libjpeg checks the conditioning values even where no arithmetic coding
+  // follows: table indices 0 to 15 for DC, 16 to 31 for AC, and a DC
+  // table's lower bound no greater than its upper.
+  void Conditioning(std::size_t len) {
+    const std::uint8_t* d = b_.data() + at_;
+    for (std::size_t i = 0; i + 1 < len; i += 2) {
+      if (d[i] >= 32) Damaged(name_, "Bogus DAC index " + std::to_string(d[i]));
+      if (d[i] < 16 && (d[i + 1] & 0x0F) > (d[i + 1] >> 4)) {
+        char v[8];
+        std::snprintf(v, sizeof v, "0x%x", d[i + 1]);
+        Damaged(name_, std::string("Bogus DAC value ") + v);
+      }
+    }
+    if (len % 2) Damaged(name_, "Bogus marker length");
+  }
+
   // The scan's header, then its entropy-coded data up to the next marker
   // that is neither a stuffed 0xFF nor a restart.
   void Scan(std::size_t len) {
@@ -112,12 +133,27 @@ class MarkerWalk {
   std::size_t at_ = 0;
   bool sawFrame_ = false;
   int scans_ = 0;
+  std::vector<ByteSpan> unread_;
 };
 
 }  // namespace
 
-void CheckJpeg(const std::vector<std::uint8_t>& bytes, const std::string& name) {
-  MarkerWalk(bytes, name).Run();
+std::vector<ByteSpan> CheckJpeg(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+  return MarkerWalk(bytes, name).Run();
+}
+
+std::vector<std::uint8_t> WithoutSpans(const std::vector<std::uint8_t>& bytes,
+                                       const std::vector<ByteSpan>& spans) {
+  std::vector<std::uint8_t> out;
+  out.reserve(bytes.size());
+  std::size_t from = 0;
+  for (const ByteSpan& s : spans) {
+    out.insert(out.end(), bytes.begin() + static_cast<long>(from),
+               bytes.begin() + static_cast<long>(s.begin));
+    from = s.end;
+  }
+  out.insert(out.end(), bytes.begin() + static_cast<long>(from), bytes.end());
+  return out;
 }
 
 }  // namespace vs

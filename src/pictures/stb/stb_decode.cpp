@@ -73,10 +73,13 @@ Picture StbDecodePng(const std::vector<std::uint8_t>& bytes, const std::string& 
 }
 
 Picture StbDecodeJpeg(const std::vector<std::uint8_t>& bytes, const std::string& name) {
-  CheckJpeg(bytes, name);
+  const std::vector<ByteSpan> unread = CheckJpeg(bytes, name);
+  std::vector<std::uint8_t> kept;
+  if (!unread.empty()) kept = WithoutSpans(bytes, unread);
+  const std::vector<std::uint8_t>& read = unread.empty() ? bytes : kept;
   int w = 0, h = 0, n = 0;
   std::unique_ptr<stbi_uc, StbFree> px(
-      stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4));
+      stbi_load_from_memory(read.data(), static_cast<int>(read.size()), &w, &h, &n, 4));
   if (!px) Refused(name, "JPEG");
   Picture pic = Taken(w, h, px.get());
   pic.hasAlpha = false;

@@ -6,10 +6,13 @@ import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 const CANDIDATES = ['/usr/bin/chromium-headless-shell', '/usr/bin/chromium'];
+// The whole browser, headless: what the shell leaves out (whether the page
+// could be installed as an app) only it can say.
+const FULL = '/usr/bin/chromium';
 
-export function chromiumPath() {
-  const found = [process.env.CHROMIUM, ...CANDIDATES].find((p) => p && fs.existsSync(p));
-  if (!found) throw new Error('No Chromium: scripts/install-deps.sh tools installs chromium-headless-shell');
+export function chromiumPath({ full = false } = {}) {
+  const found = full ? [FULL].find((p) => fs.existsSync(p)) : [process.env.CHROMIUM, ...CANDIDATES].find((p) => p && fs.existsSync(p));
+  if (!found) throw new Error(`No Chromium: scripts/install-deps.sh tools installs ${full ? 'chromium' : 'chromium-headless-shell'}`);
   return found;
 }
 
@@ -27,8 +30,9 @@ const ARGS = [
   '--metrics-recording-only',
 ];
 
-export async function launch({ args = [] } = {}) {
-  const exe = chromiumPath();
+// full: the whole browser rather than the headless shell.
+export async function launch({ args = [], full = false } = {}) {
+  const exe = chromiumPath({ full });
   return withProfile('chromium', (profile) => puppeteer.launch({
     executablePath: exe,
     // The headless shell only knows the old headless mode.

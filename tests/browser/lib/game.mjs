@@ -1,5 +1,6 @@
 // The game's screen as the tests see it: places in game pixels (1024x768),
-// mapped onto the page through the canvas's box, and waits on the page's hooks.
+// mapped onto the page where the page shows them (window.vessurin.toPage,
+// in either arrangement), and waits on the page's hooks.
 import { BLANK } from './server.mjs';
 import { crop, diff, shot } from './pixels.mjs';
 
@@ -29,51 +30,61 @@ export const encodeRecord = (n) => {
 };
 export const decodeRecord = (text) => Buffer.from(text, 'base64').readInt32LE(0);
 
+// Where the whole game's screen shows on a page wider than tall: the
+// largest 4:3 box in the canvas, centred.
 export async function canvasBox(page) {
-  return page.$eval('#game', (c) => {
-    const r = c.getBoundingClientRect();
-    return { x: r.x, y: r.y, width: r.width, height: r.height };
+  return page.evaluate((w, h) => {
+    const a = window.vessurin.toPage(0, 0);
+    const b = window.vessurin.toPage(w, h);
+    return { x: a.x, y: a.y, width: b.x - a.x, height: b.y - a.y };
+  }, W, H);
+}
+
+// Game points as the page shows them now, in either arrangement; aim() is
+// one of them, what a press aims at.
+export const placed = (page, points) =>
+  page.evaluate((ps) => ps.map((p) => window.vessurin.toPage(p.x, p.y)), points);
+
+// Game rectangles as page rectangles, each within one part of the screen:
+// its far corner, which may lie on the edge of the next part, is found
+// from its near corner and its middle, both within its own.
+async function pageRects(page, gs) {
+  const corners = await placed(page, gs.flatMap((g) => [{ x: g.x, y: g.y }, { x: g.x + g.w / 2, y: g.y + g.h / 2 }]));
+  return gs.map((g, i) => {
+    const [a, m] = [corners[2 * i], corners[2 * i + 1]];
+    const b = { x: 2 * m.x - a.x, y: 2 * m.y - a.y };
+    return { x: Math.ceil(a.x), y: Math.ceil(a.y), width: Math.floor(b.x) - Math.ceil(a.x), height: Math.floor(b.y) - Math.ceil(a.y) };
   });
 }
 
-export function toPage(box, gx, gy) {
-  return { x: box.x + (gx * box.width) / W, y: box.y + (gy * box.height) / H };
-}
-
-// A rectangle of game pixels as page pixels, rounded inwards a little so
-// that no neighbour's edge creeps in through scaling.
-function pageRect(box, g) {
-  const a = toPage(box, g.x, g.y);
-  const b = toPage(box, g.x + g.w, g.y + g.h);
-  return { x: Math.ceil(a.x), y: Math.ceil(a.y), width: Math.floor(b.x) - Math.ceil(a.x), height: Math.floor(b.y) - Math.ceil(a.y) };
-}
-
 export async function grab(page, g) {
-  return shot(page, pageRect(await canvasBox(page), g));
+  return shot(page, (await pageRects(page, [g]))[0]);
 }
 
 // Several parts at once, cut from one screenshot of the box around them:
-// one round trip to the browser instead of one each.
-export async function grabEach(page, parts, box) {
-  box ??= await canvasBox(page);
-  const rects = parts.map((g) => pageRect(box, g));
+// one round trip to the browser instead of one each. `from` is the page to
+// shoot, when another page lays out what `page` shows in the same places.
+export async function grabEach(page, parts, from = page) {
+  const rects = await pageRects(page, parts);
   const x = Math.min(...rects.map((r) => r.x));
   const y = Math.min(...rects.map((r) => r.y));
   const width = Math.max(...rects.map((r) => r.x + r.width)) - x;
   const height = Math.max(...rects.map((r) => r.y + r.height)) - y;
-  const whole = await shot(page, { x, y, width, height });
+  const whole = await shot(from, { x, y, width, height });
   const k = whole.width / width;  // device pixels per CSS pixel
   return rects.map((r) =>
     crop(whole, Math.round((r.x - x) * k), Math.round((r.y - y) * k), Math.round(r.width * k), Math.round(r.height * k)));
 }
 
+export const aim = async (page, g) => (await placed(page, [g]))[0];
+
 export async function click(page, g) {
-  const p = toPage(await canvasBox(page), g.x, g.y);
+  const p = await aim(page, g);
   await page.mouse.click(p.x, p.y);
 }
 
 export async function tap(page, g) {
-  const p = toPage(await canvasBox(page), g.x, g.y);
+  const p = await aim(page, g);
   await page.touchscreen.tap(p.x, p.y);
 }
 
@@ -156,8 +167,8 @@ export async function background(context, server, page) {
       await img.decode();
     }, box, src);
     return {
-      grab: (g) => shot(ref, pageRect(box, g)),
-      grabEach: (parts) => grabEach(ref, parts, box),
+      grab: async (g) => (await grabEach(page, [g], ref))[0],
+      grabEach: (parts) => grabEach(page, parts, ref),
       close: () => ref.close(),
     };
   } catch (e) {

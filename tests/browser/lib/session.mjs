@@ -37,9 +37,11 @@ export function sharedBrowser(options) {
 // dealt from it instead of the clock, the same game every time. query: added
 // to the address. waitUntil: puppeteer's, for page.goto ('load'); a held
 // file the page preloads holds back 'load', so use 'domcontentloaded' then.
+// init: a function run in every document of the page before its own
+// scripts (watchOffline, say).
 export async function open(
   browser,
-  { viewport = { width: 1024, height: 768 }, overrides, hold, fail, record, server, query = '', seed, waitUntil = 'load' } = {},
+  { viewport = { width: 1024, height: 768 }, overrides, hold, fail, record, server, query = '', seed, init, waitUntil = 'load' } = {},
 ) {
   const srv = server ?? (await serve(WEB_DIR, { overrides, hold, fail }));
   const context = await browser.createBrowserContext();
@@ -50,6 +52,7 @@ export async function open(
   page.on('request', (r) => pageRequests.push(new URL(r.url()).pathname));
   if (viewport) await page.setViewport(viewport);
   if (seed !== undefined) await page.evaluateOnNewDocument((n) => (window.vessurinTestSeed = n), seed);
+  if (init) await page.evaluateOnNewDocument(init);
   if (record !== undefined) await seedRecord(page, srv, record);
   await page.goto(srv.url + '/' + query, { waitUntil });
   return {
@@ -70,3 +73,33 @@ export async function menu(page) {
   await waitState(page, 'running');
   await waitSettled(page, { quietMs: 1500 });
 }
+
+// For `init`: what the page asks of its service workers, in
+// window.vsOfflineSeen, read by offlineSeen(): the addresses it registered,
+// the 'updatefound' listeners it added, and the 'take-over' messages it
+// posted, and how many of those went to a worker it had asked already.
+export function watchOffline() {
+  const seen = (window.vsOfflineSeen = { registered: [], updateListeners: 0, takeOvers: 0, askedAgain: 0 });
+  const register = ServiceWorkerContainer.prototype.register;
+  ServiceWorkerContainer.prototype.register = function (url, ...rest) {
+    seen.registered.push(String(url));
+    return register.call(this, url, ...rest);
+  };
+  const listen = ServiceWorkerRegistration.prototype.addEventListener;
+  ServiceWorkerRegistration.prototype.addEventListener = function (type, ...rest) {
+    if (type === 'updatefound') seen.updateListeners++;
+    return listen.call(this, type, ...rest);
+  };
+  const post = ServiceWorker.prototype.postMessage;
+  const asked = new WeakSet();
+  ServiceWorker.prototype.postMessage = function (message, ...rest) {
+    if (message === 'take-over') {
+      seen.takeOvers++;
+      if (asked.has(this)) seen.askedAgain++;
+      asked.add(this);
+    }
+    return post.call(this, message, ...rest);
+  };
+}
+
+export const offlineSeen = (page) => page.evaluate(() => ({ ...window.vsOfflineSeen, registered: [...window.vsOfflineSeen.registered] }));
