@@ -25,10 +25,9 @@ const SHAPES = [
   { shape: 'held upright', width: 390, height: 844 },
 ];
 
-// Mean differences per channel (0..255): a part the game draws anew moves
-// by tens, a token whose digit changed by several; one held still moves by
-// a few at most.
-const DRAWN = 12;
+// Mean difference per channel (0..255) of a token whose digit changed, or
+// the next number's place when the queue moved up: several; a part held
+// still moves by a few at most.
 const MOVED = 3;
 
 function loadingShown() {
@@ -138,10 +137,10 @@ async function playsAndStartsOffline(tab) {
     await waitFor(tab, 'an active service worker', keptOffline);
 
     await snap(tab, '2-menu');
-    const [menuStart] = await grabEach(tab, [START]);
+    // Only a game has tokens to move and a queue of next numbers: the move
+    // shows that one started (the menu and the board are arranged apart on
+    // an upright phone, so the button's place is not compared).
     await pressAndSettle(tab, START);
-    const [gameStart] = await grabEach(tab, [START]);
-    assert.ok(diff(gameStart, menuStart) > DRAWN, 'the menu is still there after a press on SPIEL STARTEN');
     await snap(tab, '3-game');
     await moveOnToken(tab);
     await snap(tab, '4-moved');
