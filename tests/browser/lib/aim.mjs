@@ -1,17 +1,13 @@
-// Where a game point (1024x768 game pixels) shows on the page, in CSS pixels
-// as pointer events report them. Runs inside the page, in any engine: the
-// page's own window.vessurin.toPage knows every arrangement of the game's
-// parts; a page without it shows the whole frame in the canvas's box, so the
-// box alone places the point.
+// Where game points (1024x768 game pixels) show on the page now, in CSS
+// pixels as pointer events report them, in either arrangement: the page's
+// own window.vessurin.toPage, run inside the page in any engine.
 export function pagePoints(points) {
-  const to = window.vessurin && window.vessurin.toPage;
-  if (to) return points.map(([x, y]) => to(x, y));
-  const r = document.getElementById('game').getBoundingClientRect();
-  return points.map(([x, y]) => ({ x: r.left + (x * r.width) / 1024, y: r.top + (y * r.height) / 768 }));
+  return points.map(([x, y]) => window.vessurin.toPage(x, y));
 }
 
 // A part of the game (x, y, w, h in game pixels) as the page's rectangle, a
-// few game pixels inside its edges so that no neighbour creeps in.
+// few game pixels inside its edges, so that both corners lie within the
+// part and no neighbour creeps in.
 export function pageRect([a, b]) {
   return { x: Math.ceil(a.x), y: Math.ceil(a.y), width: Math.floor(b.x) - Math.ceil(a.x), height: Math.floor(b.y) - Math.ceil(a.y) };
 }
