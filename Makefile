@@ -64,8 +64,8 @@ run: program
 NORMAL_TESTS = -j $$(($(JOBS) + 2)) -R '^(window|package|bench)[.]|^art[.]no_leaks$$'
 # The browser build's tests: its headless play programs under Node, traced
 # against the desktop's frame by frame (its CTest), and the page itself in
-# headless Chromium (tests/browser/). Those three groups run side by side
-# with the normal build's tests: all of them mostly wait, on windows or on
+# Chromium, Firefox and WebKitGTK (tests/browser/). Those three groups run
+# side by side with the normal build's tests: all of them mostly wait, on windows or on
 # the game's animations, while the sanitizer build's bot games and the fuzz
 # runs keep both cores busy on their own. Each group's output is printed
 # whole once it has finished.
@@ -83,7 +83,7 @@ normal-tests:
 web-play-tests:
 	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The test files side by side, each with its own Chromium; one line a check
+# The test files side by side, each with its own browsers; one line a check
 # even when the output is not a terminal (make test keeps it until the end).
 page-tests:
 	WEB_DIR=$(abspath $(WEB_SITE)) WEB_BUILD=$(abspath $(WEB_BUILD)) \
@@ -171,8 +171,8 @@ package: build tools
 	cd $(BUILD) && cpack
 
 # The web build (build-web/, made by `make web`) in the system's headless
-# Chromium: what a player sees and does on the page, by its pixels and its
-# window.vessurin hooks (tests/browser/).
+# Chromium, and a few checks in Firefox and WebKitGTK: what a player sees and
+# does on the page, by its pixels and its window.vessurin hooks (tests/browser/).
 web-test: web tools
 	$(MAKE) --no-print-directory page-tests
 

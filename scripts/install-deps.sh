@@ -6,8 +6,8 @@
 #   scripts/install-deps.sh build            what compiling and playing need
 #   scripts/install-deps.sh tools            what only the tests need (the X
 #                                            server, ImageMagick, lintian,
-#                                            Chromium, the browser tests' npm
-#                                            packages...)
+#                                            Chromium, Firefox, WebKitGTK, the
+#                                            browser tests' npm packages...)
 #   scripts/install-deps.sh web              what the browser build needs
 #                                            (Emscripten, stb_image)
 #   scripts/install-deps.sh tools --background DIR
@@ -40,6 +40,9 @@ tool_packages=(
   # The whole browser, for the one check the shell cannot make: whether the
   # page could be installed as an app.
   chromium
+  # The page in the other engines a phone runs: Firefox, and WebKit (whose
+  # driver brings the library and its MiniBrowser).
+  firefox-esr webkit2gtk-driver
 )
 # Emscripten's own ports (SDL2, libpng...) are downloads it cannot make
 # here: the browser build uses none, and decodes with stb_image.

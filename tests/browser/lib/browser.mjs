@@ -1,5 +1,5 @@
-// Starts the system's headless Chromium (never a downloaded one) with a new,
-// empty profile that is deleted again on close.
+// Starts the system's headless Chromium or Firefox ESR (never a downloaded
+// one) with a new, empty profile that is deleted again on close.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -33,8 +33,7 @@ const ARGS = [
 // full: the whole browser rather than the headless shell.
 export async function launch({ args = [], full = false } = {}) {
   const exe = chromiumPath({ full });
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vessurin-chromium-'));
-  const browser = await puppeteer.launch({
+  return withProfile('chromium', (profile) => puppeteer.launch({
     executablePath: exe,
     // The headless shell only knows the old headless mode.
     headless: exe.includes('headless') ? 'shell' : true,
@@ -42,7 +41,35 @@ export async function launch({ args = [], full = false } = {}) {
     args: [...ARGS, ...args],
     defaultViewport: null,
     protocolTimeout: 300_000,
-  });
+  }));
+}
+
+export const FIREFOX = '/usr/bin/firefox-esr';
+
+// Firefox over WebDriver BiDi, as puppeteer drives it. Its touch actions
+// reach the page as touch events.
+export function launchFirefox() {
+  if (!fs.existsSync(FIREFOX)) throw new Error('No Firefox: scripts/install-deps.sh tools installs firefox-esr');
+  return withProfile('firefox', (profile) => puppeteer.launch({
+    browser: 'firefox',
+    protocol: 'webDriverBiDi',
+    executablePath: FIREFOX,
+    headless: true,
+    userDataDir: profile,
+    defaultViewport: null,
+    protocolTimeout: 300_000,
+  }));
+}
+
+async function withProfile(name, start) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `vessurin-${name}-`));
+  let browser;
+  try {
+    browser = await start(profile);
+  } catch (e) {
+    fs.rmSync(profile, { recursive: true, force: true });
+    throw e;
+  }
   const close = browser.close.bind(browser);
   browser.close = async () => {
     await close();
