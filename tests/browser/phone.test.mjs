@@ -12,7 +12,7 @@ import { PNG } from 'pngjs';
 
 import { launch } from './lib/browser.mjs';
 import {
-  QUEUE, START, aim, background, cell, click, grab, grabEach, middle, tap, waitChanged, waitPixels, waitSettled,
+  QUEUE, START, aim, cell, click, grab, grabEach, middle, tap, waitChanged, waitPixels, waitSettled,
   waitState,
 } from './lib/game.mjs';
 import { diff } from './lib/pixels.mjs';
@@ -34,20 +34,22 @@ const BOARD = [];
 for (let r = 5; r <= 10; r++) for (let c = 0; c < 10; c++) BOARD.push(cell(c, r));
 const name = (g) => `(${(g.x - 96) / 64}, ${g.y / 64})`;
 
-// A new game by `press`: every cell of row 5 shows a token and the board has
-// stopped moving.
+// A new game by `press`: the board has stopped moving with every cell of
+// row 5 showing a token, unlike the empty top row. (Cells are compared on
+// the game's own screen: held upright, the menu and the board are arranged
+// differently, so no picture taken before the game would line up.)
 async function newGame(s, press) {
   const row = BOARD.slice(0, 10);
-  const bg = await background(s.context, s.server, s.page);
-  const bare = await bg.grabEach(row);
-  await bg.close();
+  const top = row.map((g) => cell((g.x - 96) / 64, 0));
   await press(s.page, middle(START));
-  const end = Date.now() + 60_000;
-  while (!(await grabEach(s.page, row)).every((p, i) => diff(p, bare[i]) > DRAWN)) {
+  const end = Date.now() + 90_000;
+  for (;;) {
+    // Longer than any pause between the menu leaving and the fill.
+    await waitSettled(s.page, { quietMs: 2000 });
+    const [filled, empty] = [await grabEach(s.page, row), await grabEach(s.page, top)];
+    if (filled.every((p, i) => diff(p, empty[i]) > DRAWN)) return;
     if (Date.now() > end) throw new Error('the new game never filled row 5');
-    await new Promise((r) => setTimeout(r, 150));
   }
-  await waitSettled(s.page);
 }
 
 // The cells of the board that look different in `after`.

@@ -44,19 +44,23 @@ menu_shown() {  # screenshot
   differs "$rmse"
 }
 
-# Rows 5 to 10 hold tokens, rows 0 to 4 show the bare background; says where not.
+# Rows 5 to 10 hold tokens, rows 0 to 4 show the bare background; says where
+# not. Each cell's middle (32 x 32 of its 64 x 64) against the background, all
+# in one pass: the RMSE of each tile of the squared difference.
 board_filled() {  # screenshot
-  local r c
-  for r in 0 1 2 3 4 5 6 7 8 9 10; do
-    for c in 0 3 6 9; do
-      rmse=$(area_rmse "$1" "$bg" "32x32+$((96 + 64 * c + 16))+$((64 * r + 16))")
+  local r=0 c=0 rmse
+  while read -r rmse; do
+    if ((c % 3 == 0)); then
       if [ "$r" -ge 5 ]; then
         differs "$rmse" || { why="no token in column $c, row $r (RMSE $rmse)"; return 1; }
       else
         matches "$rmse" || { why="something in column $c, row $r above the fill (RMSE $rmse)"; return 1; }
       fi
-    done
-  done
+    fi
+    c=$((c + 1)); ((c == 10)) && { c=0; r=$((r + 1)); }
+  done < <(convert "$1" "$bg" -compose difference -composite -evaluate pow 2 \
+             -crop 640x704+96+0 +repage -crop 64x64 -shave 16x16 -format '%[fx:sqrt(mean)]\n' info:)
+  ((r == 11)) || { why="the board's cells could not be measured"; return 1; }
 }
 
 start_xvfb || fail "cannot start Xvfb"
