@@ -15,7 +15,7 @@ import {
   QUEUE, START, aim, cell, click, grab, grabEach, middle, tap, waitChanged, waitPixels, waitSettled,
   waitState,
 } from './lib/game.mjs';
-import { diff } from './lib/pixels.mjs';
+import { crop, diff } from './lib/pixels.mjs';
 import { serve } from './lib/server.mjs';
 import { WEB_DIR, menu, open as openIn, sharedBrowser } from './lib/session.mjs';
 
@@ -34,6 +34,13 @@ const BOARD = [];
 for (let r = 5; r <= 10; r++) for (let c = 0; c < 10; c++) BOARD.push(cell(c, r));
 const name = (g) => `(${(g.x - 96) / 64}, ${g.y / 64})`;
 
+// Two cells of the board compared: at a fractional scale one may come out
+// a pixel larger than the other.
+function apart(a, b) {
+  const [w, h] = [Math.min(a.width, b.width), Math.min(a.height, b.height)];
+  return diff(crop(a, 0, 0, w, h), crop(b, 0, 0, w, h));
+}
+
 // A new game by `press`: the board has stopped moving with every cell of
 // row 5 showing a token, unlike the empty top row. (Cells are compared on
 // the game's own screen: held upright, the menu and the board are arranged
@@ -47,7 +54,7 @@ async function newGame(s, press) {
     // Longer than any pause between the menu leaving and the fill.
     await waitSettled(s.page, { quietMs: 2000 });
     const [filled, empty] = [await grabEach(s.page, row), await grabEach(s.page, top)];
-    if (filled.every((p, i) => diff(p, empty[i]) > DRAWN)) return;
+    if (filled.every((p, i) => apart(p, empty[i]) > DRAWN)) return;
     if (Date.now() > end) throw new Error('the new game never filled row 5');
   }
 }
