@@ -350,8 +350,9 @@ INSTANTIATE_TEST_SUITE_P(
         Sabotage{"SkippedState", [] { state = Over; }, "to Over in one frame"},
         Sabotage{"NextNumberZero", [] { nextnums[2] = 0; }, "a next number is 0"},
         Sabotage{"RecordMoves", [] { record += 1; }, "the record is"},
+        // However many drops a real clearing has in the air just then: one more.
         Sabotage{"DropFromNowhere", [] { std::make_shared<TDrop>()->G(0, 0, 1, 0); },
-                 "1 drops, but 0 tokens burst"},
+                 " drops, but "},
         Sabotage{"LabelThatStays",
                  [] {
                    atime = now - 5000;
