@@ -49,7 +49,8 @@ WEB_BUILD ?= build-web-cmake
 WEB_PORT ?= 8000
 
 .PHONY: run program test build asan-build fuzz-build soak soak-games soak-kill soak-fuzz soak-idle soak-repeat package \
-  web-test web-bench deps tools tools-started clean art web web-run web-deps normal-tests web-play-tests page-tests
+  web-test web-bench deps tools tools-started clean art web web-run web-deps normal-tests web-play-tests page-tests \
+  asan-tests
 
 # Only the game and its art: a first run does not wait for the tests to compile.
 run: program
@@ -71,12 +72,16 @@ NORMAL_TESTS = -j $$(($(JOBS) + 2)) -R '^(window|package|bench)[.]|^art[.]no_lea
 # whole once it has finished.
 test: tools-started build asan-build fuzz-build web
 	@./scripts/install-deps.sh --wait $(TOOLS_INSTALL)
-	$(MAKE) --no-print-directory -j 3 --output-sync=target normal-tests web-play-tests page-tests
-	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) \
-	  -E '^(window[.]|package[.]|bench[.]|art[.]no_leaks$$)'
+	$(MAKE) --no-print-directory -j 4 --output-sync=target normal-tests web-play-tests page-tests asan-tests
 	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # make test's groups, on their own: each expects its build to be there.
+# The sanitizer build's run beside the others: they mostly wait, on windows
+# and on the page's animations, while it keeps the processor busy.
+asan-tests:
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) \
+	  -E '^(window[.]|package[.]|bench[.]|art[.]no_leaks$$)'
+
 normal-tests:
 	cd $(BUILD) && ctest --output-on-failure $(NORMAL_TESTS)
 
