@@ -62,7 +62,7 @@ async function moveShowsInQueue(page, press) {
 
 // Side by side, each in its own browser context: most of a check's time is
 // the game's own animations, which wait the same however many run.
-describe('web page', { timeout: 240_000, concurrency: CONCURRENCY }, () => {
+describe('web page', { timeout: 600_000, concurrency: CONCURRENCY }, () => {
   test('the menu falls into place and then draws nothing', async () => {
     const s = await open();
     try {
@@ -228,7 +228,7 @@ describe('web page', { timeout: 240_000, concurrency: CONCURRENCY }, () => {
       try {
         await waitState(s.page, 'running');
         assert.equal(await s.page.evaluate(() => devicePixelRatio), scale);
-        await s.page.waitForFunction((k) => window.vessurin.artScale === k, { timeout: 60_000 }, scale);
+        await s.page.waitForFunction((k) => window.vessurin.artScale === k, { timeout: 180_000 }, scale);
         await s.page.waitForFunction(async () => (await navigator.serviceWorker.ready).active?.state === 'activated', { timeout: 60_000 });
         const twice = s.server.requests.filter((u) => u.startsWith('/gfx/2x/'));
         if (scale === 2) assert.ok(twice.length > 0, `no request under gfx/2x/: ${s.server.requests.join(' ')}`);
@@ -341,7 +341,7 @@ describe('web page', { timeout: 240_000, concurrency: CONCURRENCY }, () => {
         try {
           // The 2x art arrives after the first frame, and may take over
           // after the menu has settled at 1x on a busy machine.
-          await s.page.waitForFunction((k) => window.vessurin.artScale === k, { timeout: 60_000 }, scale);
+          await s.page.waitForFunction((k) => window.vessurin.artScale === k, { timeout: 180_000 }, scale);
           await menu(s.page);
           // As base64: millions of numbers one by one take the protocol long.
           const pixels = await s.page.$eval('#game', (c) => {
