@@ -40,7 +40,8 @@ void MakeFrame() {
 
 std::int32_t NextChangeAt() {
   std::int32_t at = std::min(FlowChangesAt(), TDrop::ChangesAt());
-  for (const auto& g : glist) at = std::min(at, g->ChangesAt());
+  // While anything moves the answer is now: no need to ask every object.
+  for (auto it = glist.begin(); at > now && it != glist.end(); ++it) at = std::min(at, (*it)->ChangesAt());
   return at;
 }
 
