@@ -50,7 +50,7 @@ WEB_PORT ?= 8000
 
 .PHONY: run program test build asan-build fuzz-build soak soak-games soak-kill soak-fuzz soak-idle soak-repeat package \
   web-test web-bench deps tools tools-started clean art web web-run web-deps normal-tests web-play-tests page-tests \
-  asan-tests
+  asan-tests fuzz-tests test-normal test-asan test-fuzz test-web-play test-pages tools-ready
 
 # Only the game and its art: a first run does not wait for the tests to compile.
 run: program
@@ -65,15 +65,40 @@ run: program
 NORMAL_TESTS = -j $$(($(JOBS) + 2)) -R '^(window|package|bench)[.]|^art[.]no_leaks$$'
 # The browser build's tests: its headless play programs under Node, traced
 # against the desktop's frame by frame (its CTest), and the page itself in
-# Chromium, Firefox and WebKitGTK (tests/browser/). Those three groups run
-# side by side with the normal build's tests: all of them mostly wait, on windows or on
-# the game's animations, while the sanitizer build's bot games and the fuzz
-# runs keep both cores busy on their own. Each group's output is printed
-# whole once it has finished.
-test: tools-started build asan-build fuzz-build web
+# Chromium, Firefox and WebKitGTK (tests/browser/).
+#
+# make test builds the normal build first: the others take its pictures.
+# Then one make runs the other three builds side by side with the normal
+# build's tests, and each group of tests starts as soon as its own build (and
+# the test tools, installing in the background) is there. Most tests wait, on
+# windows or on the game's animations, while the compilers and the sanitizer
+# build's bot games keep the cores busy: the builds after the first run at a
+# lower priority, so that a waiting test is answered at once and compiling
+# fills the gaps. Each group's output is printed whole once it has finished.
+test: tools-started build
+	$(MAKE) --no-print-directory -j 8 --output-sync=target NORMAL_BUILT=yes BUILD_NICE='nice -n 10' \
+	  test-normal test-asan test-fuzz test-web-play test-pages
+
+test-normal: tools-ready
+	@$(MAKE) --no-print-directory normal-tests
+test-asan: asan-build tools-ready
+	@$(MAKE) --no-print-directory asan-tests
+test-fuzz: fuzz-build
+	@$(MAKE) --no-print-directory fuzz-tests
+test-web-play: web tools-ready
+	@$(MAKE) --no-print-directory web-play-tests
+test-pages: web tools-ready
+	@$(MAKE) --no-print-directory page-tests
+
+tools-ready:
 	@./scripts/install-deps.sh --wait $(TOOLS_INSTALL)
-	$(MAKE) --no-print-directory -j 4 --output-sync=target normal-tests web-play-tests page-tests asan-tests
-	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Inside make test, the normal build and the build packages are there
+# already: the other builds leave them alone rather than run a second Ninja
+# in build/ beside the normal build's tests.
+AFTER_NORMAL_BUILD = $(if $(NORMAL_BUILT),,build)
+AFTER_DEPS = $(if $(NORMAL_BUILT),,deps)
+AFTER_ART = $(if $(NORMAL_BUILT),,art)
 
 # make test's groups, on their own: each expects its build to be there.
 # The sanitizer build's run beside the others: they mostly wait, on windows
@@ -81,6 +106,10 @@ test: tools-started build asan-build fuzz-build web
 asan-tests:
 	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) \
 	  -E '^(window[.]|package[.]|bench[.]|art[.]no_leaks$$)'
+
+# Each fuzz target for 10 s, and the inputs that once crashed one.
+fuzz-tests:
+	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 normal-tests:
 	cd $(BUILD) && ctest --output-on-failure $(NORMAL_TESTS)
@@ -90,9 +119,12 @@ web-play-tests:
 
 # The test files side by side, each with its own browsers; one line a check
 # even when the output is not a terminal (make test keeps it until the end).
+# Every file at once: each mostly waits on the game's animations, and the
+# longest file alone (web.test.mjs) takes a minute.
+PAGE_TEST_FILES_AT_ONCE ?= 8
 page-tests:
 	WEB_DIR=$(abspath $(WEB_SITE)) WEB_BUILD=$(abspath $(WEB_BUILD)) \
-	  node --test --test-concurrency=3 --test-reporter=spec tests/browser/
+	  node --test --test-concurrency=$(PAGE_TEST_FILES_AT_ONCE) --test-reporter=spec tests/browser/
 
 build: deps
 	$(call same_generator,$(BUILD))
@@ -104,10 +136,10 @@ program: deps
 	$(call configure,$(BUILD),$(NORMAL_CONFIGURE))
 	cmake --build $(BUILD) -j $(JOBS) --target vessurin
 
-asan-build: deps
+asan-build: $(AFTER_DEPS)
 	$(call same_generator,$(ASAN_BUILD))
 	$(call configure,$(ASAN_BUILD),$(CMAKE_CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_CXX_FLAGS="$(PREFIX_MAP)" -DVESSURIN_SANITIZE=ON)
-	cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests art_tests play_tests bot_games play_trace
+	$(BUILD_NICE) cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests art_tests play_tests bot_games play_trace
 
 # Long runs under the sanitizers: $(SOAK_GAMES) bot games, with every rule
 # watched, shared among $(JOBS) processes; they print what was played.
@@ -119,11 +151,11 @@ soak-games: asan-build
 
 # Seeded from the normal build's pictures: the art generator is not compiled
 # a third time, with clang.
-fuzz-build: build
+fuzz-build: $(AFTER_NORMAL_BUILD)
 	$(call same_generator,$(FUZZ_BUILD))
 	$(call configure,$(FUZZ_BUILD),$(CMAKE_CONFIGURE) -B $(FUZZ_BUILD) -DVESSURIN_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCMAKE_CXX_FLAGS="$(PREFIX_MAP)" -DVESSURIN_FUZZ_GFX=$(CURDIR)/$(BUILD)/gfx)
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	$(BUILD_NICE) cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
 # The best score's file checked after $(SOAK_KILLS) kills in the middle of saving.
 soak-kill: build
@@ -153,13 +185,13 @@ art: deps
 
 # Emscripten's optimiser finds its JavaScript parser under NODE_PATH. em++
 # goes through ccache too: a fresh clone's browser build then only links.
-web: art web-deps
+web: $(AFTER_ART) web-deps
 	$(call same_generator,$(WEB_BUILD))
 	$(call configure,$(WEB_BUILD),NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
 	  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
 	  -DVESSURIN_WEB_GFX=$(CURDIR)/$(BUILD)/gfx -DVESSURIN_WEB_ICONS=$(CURDIR)/$(BUILD)/packaging \
 	  -DVESSURIN_WEB_OUT=$(CURDIR)/$(WEB_SITE) -DVESSURIN_DESKTOP_BUILD=$(CURDIR)/$(BUILD))
-	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+	NODE_PATH=/usr/share/nodejs $(BUILD_NICE) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 web-deps:
 	@./scripts/install-deps.sh web

@@ -7,7 +7,9 @@
 # that sent the X server anything about its window from a second connection
 # while waiting (as waiting in SDL's event queue does) could have it arrive
 # after the window was gone, and die of the error that comes back.
-# Usage: exit_window_test.sh PATH_TO_VESSURIN   (RUNS, 10 of each unless set)
+# Usage: exit_window_test.sh PATH_TO_VESSURIN [escape|close]
+#   (RUNS, 10 of each unless set; both ways, one after the other, unless one
+#   is named: make test runs the two side by side, on displays of their own)
 set -uo pipefail
 source "$(dirname "$0")/harness.sh"
 
@@ -49,7 +51,9 @@ end_once() {  # escape|close, at-once|settled, run number
   [ "$status" -eq 0 ] || fail "exit status $status after $how ($when, run $3)"
 }
 
-for how in escape close; do
+ways=(escape close)
+[ $# -ge 2 ] && ways=("$2")
+for how in "${ways[@]}"; do
   for ((i = 1; i <= runs; i++)); do
     end_once "$how" at-once "$i"
     end_once "$how" settled "$i"
