@@ -242,16 +242,21 @@ std::string RuleWatch::CheckGameEnd() {
 // frame said was due: with the player still, those frames must show and do
 // nothing new, or the sleep would freeze a fade or stall the game.
 std::string RuleWatch::CheckRest(const FrameInput& in) {
-  const std::uint64_t drawn = FrameHash(Plat().Pending());
   const bool still = in.x == prevInput_.x && in.y == prevInput_.y && in.clicks == 0 && !in.escape;
+  const bool held = still && now < restUntil_;  // the last frame's claim holds for this one
+  const std::int32_t claim = NextChangeAt();
+  // A frame is hashed only where a claim compares it: most frames of a game
+  // move something, and hashing every one was most of a bot game's time.
+  // A frame held to a claim had one made before it, so that frame was hashed.
+  const std::uint64_t drawn = held || claim > now ? FrameHash(Plat().Pending()) : 0;
   std::string fault;
-  if (still && now < restUntil_ && (drawn != prevDrawn_ || state != prevState_))
+  if (held && (drawn != prevDrawn_ || state != prevState_))
     fault = "the last frame said nothing would change before " + N(restUntil_) +
             " ms without input, but this one " +
             (drawn != prevDrawn_ ? "drew something else" : "changed the state");
   prevDrawn_ = drawn;
   prevInput_ = in;
-  restUntil_ = NextChangeAt();
+  restUntil_ = claim;
   return fault;
 }
 
