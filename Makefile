@@ -72,11 +72,10 @@ NORMAL_TESTS = -j $$(($(JOBS) + 2)) -R '^(window|package|bench)[.]|^art[.]no_lea
 # build's tests, and each group of tests starts as soon as its own build (and
 # the test tools, installing in the background) is there. Most tests wait, on
 # windows or on the game's animations, while the compilers and the sanitizer
-# build's bot games keep the cores busy: the builds after the first run at a
-# lower priority, so that a waiting test is answered at once and compiling
-# fills the gaps. Each group's output is printed whole once it has finished.
+# build's bot games keep the cores busy. Each group's output is printed whole
+# once it has finished.
 test: tools-started build
-	$(MAKE) --no-print-directory -j 8 --output-sync=target NORMAL_BUILT=yes BUILD_NICE='nice -n 10' \
+	$(MAKE) --no-print-directory -j 8 --output-sync=target NORMAL_BUILT=yes \
 	  test-normal test-asan test-fuzz test-web-play test-pages
 
 test-normal: tools-ready
@@ -139,7 +138,7 @@ program: deps
 asan-build: $(AFTER_DEPS)
 	$(call same_generator,$(ASAN_BUILD))
 	$(call configure,$(ASAN_BUILD),$(CMAKE_CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_CXX_FLAGS="$(PREFIX_MAP)" -DVESSURIN_SANITIZE=ON)
-	$(BUILD_NICE) cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests art_tests play_tests bot_games play_trace
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests art_tests play_tests bot_games play_trace
 
 # Long runs under the sanitizers: $(SOAK_GAMES) bot games, with every rule
 # watched, shared among $(JOBS) processes; they print what was played.
@@ -155,7 +154,7 @@ fuzz-build: $(AFTER_NORMAL_BUILD)
 	$(call same_generator,$(FUZZ_BUILD))
 	$(call configure,$(FUZZ_BUILD),$(CMAKE_CONFIGURE) -B $(FUZZ_BUILD) -DVESSURIN_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCMAKE_CXX_FLAGS="$(PREFIX_MAP)" -DVESSURIN_FUZZ_GFX=$(CURDIR)/$(BUILD)/gfx)
-	$(BUILD_NICE) cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
 # The best score's file checked after $(SOAK_KILLS) kills in the middle of saving.
 soak-kill: build
@@ -191,7 +190,7 @@ web: $(AFTER_ART) web-deps
 	  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
 	  -DVESSURIN_WEB_GFX=$(CURDIR)/$(BUILD)/gfx -DVESSURIN_WEB_ICONS=$(CURDIR)/$(BUILD)/packaging \
 	  -DVESSURIN_WEB_OUT=$(CURDIR)/$(WEB_SITE) -DVESSURIN_DESKTOP_BUILD=$(CURDIR)/$(BUILD))
-	NODE_PATH=/usr/share/nodejs $(BUILD_NICE) cmake --build $(WEB_BUILD) -j $(JOBS)
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 
 web-deps:
 	@./scripts/install-deps.sh web
