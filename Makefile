@@ -50,7 +50,7 @@ WEB_PORT ?= 8000
 
 .PHONY: run program test build asan-build fuzz-build soak soak-games soak-kill soak-fuzz soak-idle soak-repeat package \
   web-test web-bench deps tools tools-started clean art web web-run web-deps normal-tests web-play-tests page-tests \
-  asan-tests fuzz-tests test-normal test-asan test-fuzz test-web-play test-pages tools-ready
+  asan-tests fuzz-tests normal-test-build test-normal test-asan test-fuzz test-web-play test-pages tools-ready
 
 # Only the game and its art: a first run does not wait for the tests to compile.
 run: program
@@ -67,24 +67,26 @@ NORMAL_TESTS = -j $$(($(JOBS) + 2)) -R '^(window|package|bench)[.]|^art[.]no_lea
 # against the desktop's frame by frame (its CTest), and the page itself in
 # Chromium, Firefox and WebKitGTK (tests/browser/).
 #
-# make test builds the normal build first: the others take its pictures.
-# Then one make runs the other three builds side by side with the normal
-# build's tests, and each group of tests starts as soon as its own build (and
-# the test tools, installing in the background) is there. Most tests wait, on
-# windows or on the game's animations, while the compilers and the sanitizer
-# build's bot games keep the cores busy. Each group's output is printed whole
-# once it has finished.
-test: tools-started build
-	$(MAKE) --no-print-directory -j 8 --output-sync=target NORMAL_BUILT=yes \
-	  test-normal test-asan test-fuzz test-web-play test-pages
+# make test first draws the art, which the other builds take from the
+# normal build's folder. Then one make runs the four builds side by side with
+# the tests, and each group of tests starts as soon as its own build (and the
+# test tools, installing in the background) is there: the page's checks, the
+# longest group, need only the browser build. Most tests wait, on windows or
+# on the game's animations, while the compilers and the sanitizer build's bot
+# games keep the cores busy. Each group's output is printed whole once it has
+# finished.
+test: tools-started art
+	$(MAKE) --no-print-directory -j 8 --output-sync=target ART_BUILT=yes \
+	  test-pages test-normal test-asan test-web-play test-fuzz
 
-test-normal: tools-ready
+test-normal: normal-test-build tools-ready
 	@$(MAKE) --no-print-directory normal-tests
 test-asan: asan-build tools-ready
 	@$(MAKE) --no-print-directory asan-tests
 test-fuzz: fuzz-build
 	@$(MAKE) --no-print-directory fuzz-tests
-test-web-play: web tools-ready
+# Its traces are held against the normal build's.
+test-web-play: web normal-test-build tools-ready
 	@$(MAKE) --no-print-directory web-play-tests
 test-pages: web tools-ready
 	@$(MAKE) --no-print-directory page-tests
@@ -92,12 +94,24 @@ test-pages: web tools-ready
 tools-ready:
 	@./scripts/install-deps.sh --wait $(TOOLS_INSTALL)
 
-# Inside make test, the normal build and the build packages are there
-# already: the other builds leave them alone rather than run a second Ninja
-# in build/ beside the normal build's tests.
-AFTER_NORMAL_BUILD = $(if $(NORMAL_BUILT),,build)
-AFTER_DEPS = $(if $(NORMAL_BUILT),,deps)
-AFTER_ART = $(if $(NORMAL_BUILT),,art)
+# What the normal build's tests run: the program, its art and package files,
+# the window tests' helpers, the benchmarks they start, the art generator
+# under LeakSanitizer, and the trace program the browser build's is held
+# against. The unit, art and play programs run in the sanitizer build, from
+# the same objects: compiled here as well, side by side with it, they would
+# be compiled twice.
+NORMAL_TEST_TARGETS = vessurin gfx package_files damage_watch close_window vessurin_art_lsan \
+  frame_bench bare_loop present_counter play_trace
+normal-test-build: deps
+	$(call same_generator,$(BUILD))
+	$(call configure,$(BUILD),$(NORMAL_CONFIGURE))
+	cmake --build $(BUILD) -j $(JOBS) --target $(NORMAL_TEST_TARGETS)
+
+# Inside make test the art is there already: the fuzz and browser builds
+# leave the normal build's folder alone rather than run a second Ninja in it
+# beside the normal build's own.
+AFTER_NORMAL_BUILD = $(if $(ART_BUILT),,build)
+AFTER_ART = $(if $(ART_BUILT),,art)
 
 # make test's groups, on their own: each expects its build to be there.
 # The sanitizer build's run beside the others: they mostly wait, on windows
@@ -135,7 +149,7 @@ program: deps
 	$(call configure,$(BUILD),$(NORMAL_CONFIGURE))
 	cmake --build $(BUILD) -j $(JOBS) --target vessurin
 
-asan-build: $(AFTER_DEPS)
+asan-build: deps
 	$(call same_generator,$(ASAN_BUILD))
 	$(call configure,$(ASAN_BUILD),$(CMAKE_CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_CXX_FLAGS="$(PREFIX_MAP)" -DVESSURIN_SANITIZE=ON)
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests art_tests play_tests bot_games play_trace
