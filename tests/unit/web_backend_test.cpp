@@ -25,6 +25,7 @@
 #include "present/key_cursor.h"
 #include "present/key_marks.h"
 #include "scene/tbtn.h"
+#include "scene/tg.h"
 #include "temp_dir.h"
 #include "web/web_loop.h"
 #include "web/web_platform.h"
@@ -158,6 +159,71 @@ TEST_F(WebBackend, InputOnASettledScreenIsTakenOnTheNextAnimationFrame) {
   EXPECT_EQ(web.Shared().clicks, 0);
   EXPECT_NE(state, Menu);                     // the menu begins to go
   EXPECT_EQ(next, toTick - 3);                // and the next frame comes at the tick
+}
+
+// What the page's checks wait on: `resting` is set by the turn that shows a
+// frame the game made at rest (NextChangeAt() said only input would change
+// it), a turn after the one that made it, and cleared by input until the
+// frame that took the input is shown. While it is set, nothing new is drawn.
+TEST_F(WebBackend, RestingSaysTheCanvasShowsWhatOnlyInputWouldChange) {
+  bool madeAtRest = false;  // the game's word on the frame made last, shown next
+  bool nudged = false;      // input that no frame made since has taken
+  int restingTurns = 0;     // turns that showed a frame and left it set
+  const auto run = [&](std::int64_t until) {
+    while (web.clock < until && next != WebLoop::kEnded) {
+      web.clock += next == WebLoop::kNextAnimationFrame ? (++vsyncs % 3 ? 17 : 16) : next;
+      const int made = web.Shared().frames;
+      const std::size_t drawn = Page().frames.size();
+      const std::int32_t was = web.Shared().resting;
+      next = loop.Turn();
+      if (web.Shared().frames == made) {  // early: nothing shown, nothing made
+        ASSERT_EQ(web.Shared().resting, was) << "at " << web.clock;
+        continue;
+      }
+      ASSERT_EQ(web.Shared().resting, madeAtRest && !nudged ? 1 : 0) << "at " << web.clock;
+      if (was) {
+        ASSERT_EQ(Page().frames.size(), drawn) << "drawn while resting, at " << web.clock;
+      }
+      restingTurns += web.Shared().resting;
+      madeAtRest = NextChangeAt() == TG::kNoChange;
+      nudged = false;
+    }
+  };
+  const auto nudge = [&] {  // as the page's event handlers do
+    web.Shared().input = 1;
+    web.Shared().resting = 0;
+    nudged = true;
+    next = WebLoop::kNextAnimationFrame;
+  };
+
+  next = loop.Start();
+  EXPECT_EQ(web.Shared().resting, 0);  // the first frame is made, not shown
+  run(1500);
+  EXPECT_EQ(restingTurns, 0);  // the intro still moves
+  run(5000);
+  EXPECT_EQ(web.Shared().resting, 1);  // the menu has settled
+
+  // A pointer moving over the menu: not resting until its frame is shown.
+  for (int i = 0; i < 3; ++i) {
+    PointAt(300 + 40 * i, 532);
+    nudge();
+    const int made = web.Shared().frames;
+    while (web.Shared().frames == made) run(web.clock + 1);
+    EXPECT_EQ(web.Shared().resting, 0) << "motion " << i;
+    run(web.clock + 200);
+    EXPECT_EQ(web.Shared().resting, 1) << "motion " << i;
+  }
+
+  // SPIEL STARTEN: the screens change and the board fills, and only then
+  // does the game rest again, waiting for a move.
+  restingTurns = 0;
+  web.Shared().clicks = 1;
+  nudge();
+  run(web.clock + 1500);
+  EXPECT_EQ(restingTurns, 0);
+  run(web.clock + 8000);
+  EXPECT_EQ(state, Play);
+  EXPECT_EQ(web.Shared().resting, 1);
 }
 
 TEST_F(WebBackend, EscapeEndsTheLoopAndThePageSaysSo) {
