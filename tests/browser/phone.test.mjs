@@ -12,7 +12,7 @@ import { PNG } from 'pngjs';
 
 import { launch } from './lib/browser.mjs';
 import {
-  QUEUE, START, aim, cell, click, grab, grabEach, middle, tap, waitChanged, waitPixels, waitSettled,
+  QUEUE, START, aim, cell, click, grab, grabEach, middle, tap, until, waitChanged, waitPixels, waitSettled,
   waitState,
 } from './lib/game.mjs';
 import { crop, diff } from './lib/pixels.mjs';
@@ -94,7 +94,7 @@ describe('the page under fingers', { timeout: 240_000, concurrency: 3 }, () => {
         await menu(s.page);
         await newGame(s, press);
         await s.page.setViewport(viewport(...to));
-        await s.page.waitForFunction((w, h) => innerWidth === w && innerHeight === h, { timeout: 10_000 }, ...to);
+        await until(s.page, `the page at ${to.join('x')}`, (w, h) => innerWidth === w && innerHeight === h, to, { timeout: 10_000 });
         if (!touch) {
           // The mouse off the board: no token hovered before or after.
           const off = await aim(s.page, { x: 1000, y: 20 });
@@ -190,9 +190,7 @@ test('Chromium finds the page installable, and its icons are what the manifest s
     const page = await full.newPage();
     await page.goto(srv.url + '/');
     await waitState(page, 'running');
-    await page.waitForFunction(async () => (await navigator.serviceWorker.ready).active?.state === 'activated', {
-      timeout: 60_000,
-    });
+    await until(page, 'an active service worker', async () => (await navigator.serviceWorker.ready).active?.state === 'activated');
     const cdp = await page.createCDPSession();
     const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
     assert.deepEqual(installabilityErrors, []);

@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
-import { START, cell, grab, middle, placed, tap, waitChanged, waitSettled } from './lib/game.mjs';
+import { START, cell, grab, middle, placed, tap, until, waitChanged, waitSettled } from './lib/game.mjs';
 import { menu, open, sharedBrowser } from './lib/session.mjs';
 
 const browser = sharedBrowser();
@@ -13,11 +13,7 @@ const SAME = 6;
 
 // Until the page shows the arrangement for its present shape: the board's
 // left edge where `test` says.
-async function arranged(page, test, what) {
-  await page.waitForFunction(test, { timeout: 30_000, polling: 100 }).catch(() => {
-    throw new Error(`the page never showed ${what}`);
-  });
-}
+const arranged = (page, test, what) => until(page, `the page showing ${what}`, test, [], { timeout: 30_000 });
 
 // The tapped token changes: its digit, or it goes. (A tap a row off would
 // change the token there, and the bottom row's only by a chance fall.)

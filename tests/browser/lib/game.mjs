@@ -95,14 +95,35 @@ export const hooks = (page) =>
     return v && { state: v.state, frames: v.frames, presented: v.presented, artScale: v.artScale, message: v.message };
   });
 
-export async function waitState(page, state, timeout = 60_000) {
+// Until fn(...args), run in the page, gives something true. Polled from a
+// timer in the page, not from animation frames, which would have every
+// waiting page render sixty times a second. A throw counts as not yet (the
+// page's scripts may still be on their way): puppeteer's poller, when the
+// function throws, stops without a word and the wait runs into its
+// time-out. args go into the page as JSON.
+export async function until(page, what, fn, args = [], { timeout = 60_000 } = {}) {
+  const guarded = `(async () => {
+    try {
+      return await (${fn})(...${JSON.stringify(args)});
+    } catch (e) {
+      return false;
+    }
+  })()`;
   try {
-    await page.waitForFunction((s) => window.vessurin?.state === s, { timeout, polling: 100 }, state);
+    await page.waitForFunction(guarded, { timeout, polling: 100 });
   } catch (e) {
+    if (e?.name !== 'TimeoutError') throw e;
+    const last = await Promise.race([
+      page.evaluate(fn, ...args).then((v) => `it gave ${JSON.stringify(v)}`, (err) => `it failed: ${err.message}`),
+      new Promise((r) => setTimeout(() => r('it did not answer'), 5000)),
+    ]);
     const now = await hooks(page).then(JSON.stringify, () => '?');
-    throw new Error(`state never became '${state}' in ${timeout} ms; window.vessurin = ${now}`);
+    throw new Error(`${what} did not come in ${timeout} ms (${last}); window.vessurin = ${now}`);
   }
 }
+
+export const waitState = (page, state, timeout = 60_000) =>
+  until(page, `state '${state}'`, (s) => window.vessurin?.state === s, [state], { timeout });
 
 // Until no frame has been drawn for quietMs: the page draws nothing while
 // its picture does not change, so a still screen is a settled one.
