@@ -83,7 +83,7 @@ describe('loading the page', { concurrency: true }, () => {
   test('a dense screen starts from the 1x art and sharpens once the 2x art has arrived', async () => {
     const s = await open(browser(), { viewport: PHONE_3X, hold: TWICE, init: watchOffline });
     try {
-      await menu(s.page);
+      await menu(s.page, { art: false });  // held back
       await s.server.arrived(TWICE[0]);
       assert.equal((await hooks(s.page)).artScale, 1);
       const at1x = await grab(s.page, { x: 0, y: 0, w: 1024, h: 768 });

@@ -36,7 +36,7 @@ describe('held upright', { timeout: 240_000 }, () => {
       assert.ok(bottom.y - top.y >= 35, `the menu's buttons are ${(bottom.y - top.y).toFixed(1)} CSS px tall`);
       await tap(s.page, middle(START));
       await arranged(s.page, () => window.vessurin.toPage(96, 0).x === 0, 'the board across the width');
-      await waitSettled(s.page, { quietMs: 1500 });
+      await waitSettled(s.page);
       const [left, right] = await placed(s.page, [{ x: 96, y: 640 }, { x: 160, y: 640 }]);
       assert.ok(right.x - left.x >= 38, `a token is ${(right.x - left.x).toFixed(1)} CSS px wide`);
       await tapMoves(s.page, 'upright');
