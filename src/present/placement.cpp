@@ -38,6 +38,18 @@ Rect Centred(double canvasW, double canvasH, double w, double h) {
   return Rect{x0, y0, x0 + w, y0 + h};
 }
 
+bool IsGlyph(const DrawCmd& c, const GlyphInk& ink) {
+  return c.image == ink.cells && c.rotation == 0 && ink.cells->HasFrame(c.frame);
+}
+
+// Whether `next` is the glyph drawn after `glyph` on the same line: where
+// the font's advance puts it, at the same height and look.
+bool Follows(const DrawCmd& glyph, const DrawCmd& next, const GlyphInk& ink) {
+  const float advance = static_cast<float>(ink.right[glyph.frame] - ink.left + ink.spacing);
+  return IsGlyph(next, ink) && next.y == glyph.y && next.x == glyph.x + advance &&
+         next.alpha == glyph.alpha && next.blend == glyph.blend;
+}
+
 }  // namespace
 
 Point Part::ToCanvas(Point game) const {
@@ -128,6 +140,51 @@ bool Placement::ToGame(int px, int py, Point* game) const {
     return true;
   }
   return false;
+}
+
+const DrawList& Placement::Arrange(const DrawList& frame, const GlyphInk& ink,
+                                   DrawList* room) const {
+  if (!ink.cells || !ink.right || count_ == 0) return frame;
+  const std::vector<DrawCmd>& cmds = frame.Cmds();
+  const double handleX = ink.cells->HandleX();
+  const double middleY = ink.cells->CellH() / 2.0 - ink.cells->HandleY();
+  bool moved = false;
+  std::size_t copied = 0;  // draws of `frame` already in `room`
+  for (std::size_t i = 0; i < cmds.size();) {
+    if (!IsGlyph(cmds[i], ink)) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i + 1;
+    while (end < cmds.size() && Follows(cmds[end - 1], cmds[end], ink)) ++end;
+    const DrawCmd& last = cmds[end - 1];
+    const double x0 = cmds[i].x - handleX + ink.left, x1 = last.x - handleX + ink.right[last.frame];
+    double dx = 0;
+    for (int p = 0; p < count_; ++p) {
+      const Rect& from = parts_[static_cast<std::size_t>(p)].from;
+      if (!from.Holds((x0 + x1) / 2, cmds[i].y + middleY)) continue;
+      // Whole game pixels, as the game draws text: a line moved in from a
+      // part's edge at a fraction of a pixel clears it by less than one.
+      if (from.x1 < kScreen.x1 && x1 > from.x1) dx = std::floor(from.x1 - x1);
+      // A line wider than its part shows from its start.
+      if (from.x0 > kScreen.x0 && x0 + dx < from.x0) dx = std::ceil(from.x0 - x0);
+      break;
+    }
+    if (dx != 0) {
+      if (!moved) room->Clear();
+      moved = true;
+      for (; copied < i; ++copied) room->Add(cmds[copied]);
+      for (; copied < end; ++copied) {
+        DrawCmd c = cmds[copied];
+        c.x += static_cast<float>(dx);
+        room->Add(c);
+      }
+    }
+    i = end;
+  }
+  if (!moved) return frame;
+  for (; copied < cmds.size(); ++copied) room->Add(cmds[copied]);
+  return *room;
 }
 
 double Placement::LeastScale() const {

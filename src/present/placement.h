@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "platform/draw_list.h"
 #include "present/screen_fit.h"
@@ -59,6 +60,17 @@ inline constexpr double kMenuConsole = 864, kGameConsole = kBoard.x1;
 inline constexpr double kMenuStretch = 1.25;
 }  // namespace upright
 
+// A bitmap font's glyphs, as far as placing a line of its text needs them:
+// frame n of `cells` is the glyph of code n, inked across from `left` to
+// right[n] pixels into its cell, and the glyph after it begins right[n] -
+// left + spacing pixels further on (the way TFont lays out a line).
+struct GlyphInk {
+  const Image* cells = nullptr;
+  int left = 0;
+  const std::int32_t* right = nullptr;  // one for each frame of `cells`
+  int spacing = 0;
+};
+
 class Placement {
  public:
   static constexpr int kMaxParts = 3;
@@ -83,6 +95,18 @@ class Placement {
   // The game pixel under the centre of canvas pixel (px, py); false where
   // that pixel shows no part (*game is then left as it was).
   bool ToGame(int px, int py, Point* game) const;
+
+  // The frame as the parts show it. A line of text in `ink`'s font that
+  // reaches past an edge where its part cuts the screen (not the screen's
+  // own edge) moves sideways, whole, into the part that shows its middle,
+  // by as much as it reached past and no more: a score label rising from
+  // the board's last column is read whole there, rather than cut at the
+  // board's edge and its end shown again in the part beside it. Everything
+  // else stays where the game drew it, so that furniture, tokens and drops
+  // slide across the edges as they do on the game's own screen. Returns
+  // `frame` itself when nothing moves, else `room` filled with the moved
+  // frame.
+  const DrawList& Arrange(const DrawList& frame, const GlyphInk& ink, DrawList* room) const;
 
   // The fewest and the most canvas pixels a part gives a game pixel, in
   // its scarcer direction.

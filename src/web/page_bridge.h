@@ -35,6 +35,11 @@ struct PageInput {
   std::int32_t presented = 0;         // ... and of them drawn
   std::int32_t paintWhole = 0;        // ?paint=whole: no painting by tiles (to compare)
   std::int32_t input = 0;             // any input since the loop last looked: not settled
+  // 1 while the frame on the canvas is one only input would change (the
+  // game's NextChangeAt() said so when it was made, and no input came
+  // before it was shown); the page clears it on input. What a check waits
+  // for, rather than a quiet spell that a busy machine can fake.
+  std::int32_t resting = 0;
   // The page fetches the twice-size art only once the game runs (DenseArtState).
   std::int32_t denseArrived = 0;
   std::int32_t artScale = 1;          // the scale of the art the last frame was drawn from

@@ -51,6 +51,7 @@ constexpr Field kInput[] = {
     VS_FIELD(PageInput, std::int32_t, presented),
     VS_FIELD(PageInput, std::int32_t, paintWhole),
     VS_FIELD(PageInput, std::int32_t, input),
+    VS_FIELD(PageInput, std::int32_t, resting),
     VS_FIELD(PageInput, std::int32_t, denseArrived),
     VS_FIELD(PageInput, std::int32_t, artScale),
     VS_FIELD(PageInput, std::int32_t, seed),

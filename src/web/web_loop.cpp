@@ -5,6 +5,7 @@
 #include "game/game_main.h"
 #include "game/globals.h"
 #include "pictures/image.h"
+#include "scene/tg.h"
 #include "web/web_platform.h"
 
 namespace vs {
@@ -31,6 +32,9 @@ int WebLoop::Turn() {
     return Next();
   Plat().Show();
   still_ = platform_.Drew() ? 0 : still_ + 1;
+  // Judged for the frame just shown, which was made a turn ago: input since
+  // then is taken by the frame made next, so this one may not be the last.
+  platform_.Shared().resting = madeAtRest_ && !platform_.Shared().input;
   return Step();
 }
 
@@ -47,6 +51,7 @@ int WebLoop::Step() {
     return End();  // the quit state, once its screens have slid away
   }
   ++platform_.Shared().frames;
+  madeAtRest_ = NextChangeAt() == TG::kNoChange;
   return Next();
 }
 

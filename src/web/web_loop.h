@@ -44,6 +44,8 @@ class WebLoop {
   WebPlatform& platform_;
   bool ended_ = false;
   int still_ = 0;  // frames made in a row that drew nothing new
+  // The frame made last, not yet shown, is one only input would change.
+  bool madeAtRest_ = false;
 };
 
 }  // namespace vs

@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "game/globals.h"
 #include "game/key_targets.h"
 #include "pictures/image.h"
+#include "render/font.h"
 
 namespace vs {
 
@@ -15,6 +17,12 @@ namespace {
 std::string StorageKey(const std::string& path) { return "vessurin/" + path; }
 
 bool IsData(const std::string& path) { return path.rfind("gfx/", 0) == 0; }
+
+// The game's font, for the placement to find its lines of text in a frame.
+GlyphInk FontInk() {
+  if (!font || !font->img) return GlyphInk{};
+  return GlyphInk{font->img.get(), font->ox, font->widths.data(), font->spacing};
+}
 
 }  // namespace
 
@@ -70,7 +78,8 @@ void WebPlatform::Present(const DrawList& frame) {
   // its tile; where a part is drawn smaller than the game's screen, the
   // canvas is painted whole.
   const bool whole = input_.paintWhole || placement.LeastScale() < 1;
-  drew_ = presenter_->Present(keys_.WithMarks(frame), placement, whole);
+  drew_ = presenter_->Present(placement.Arrange(keys_.WithMarks(frame), FontInk(), &arranged_),
+                              placement, whole);
   input_.presented += drew_;
   if (drew_) {
     input_.artScale = artScale_;

@@ -79,6 +79,7 @@ class WebPlatform : public Platform {
   int artScale_ = 1;
   double opening_ = 0;  // the console's, in the last frame drawn (placement.h)
   bool drew_ = false;
+  DrawList arranged_;  // the frame as the placement moved it, when it moved something
   KeyCursor keys_;  // the arrows, Tab, Space and Enter as the pointer and its clicks
   KeyCursor::Point seen_;  // the pointer the key cursor last saw, in game pixels
 };

@@ -56,7 +56,7 @@ async function snap(tab, step) {
 
 async function menu(tab) {
   await state(tab, 'running');
-  await settled(tab, 1500);
+  await settled(tab);
 }
 
 // An action, then the first frame drawn after it.

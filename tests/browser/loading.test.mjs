@@ -12,7 +12,7 @@ import path from 'node:path';
 import { describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { grab, hooks, waitState } from './lib/game.mjs';
+import { grab, hooks, until, waitState } from './lib/game.mjs';
 import { diff } from './lib/pixels.mjs';
 import { serve } from './lib/server.mjs';
 import { WEB_DIR, menu, offlineSeen, open, sharedBrowser, watchOffline } from './lib/session.mjs';
@@ -44,7 +44,7 @@ describe('loading the page', { concurrency: true }, () => {
     try {
       await s.server.arrived('/vessurin.wasm');
       // The art arrives meanwhile and moves the bar; the program does not.
-      await s.page.waitForFunction(() => Number(document.getElementById('loading-bar').getAttribute('aria-valuenow')) > 0, { timeout: 60_000 });
+      await until(s.page, 'the bar moving', () => Number(document.getElementById('loading-bar').getAttribute('aria-valuenow')) > 0);
       const before = await loading(s.page);
       assert.ok(before.visible, 'no loading screen');
       assert.match(before.text, /^Wird geladen … \d+ %$/);
@@ -64,7 +64,7 @@ describe('loading the page', { concurrency: true }, () => {
       const fail = { '/gfx/token.png': how };
       const s = await open(browser(), { fail });
       try {
-        await s.page.waitForFunction(() => document.getElementById('loading-retry').checkVisibility(), { timeout: 60_000 });
+        await until(s.page, `the retry button (${how})`, () => document.getElementById('loading-retry').checkVisibility());
         const shown = await loading(s.page);
         assert.equal(shown.text, 'Die Datei gfx/token.png konnte nicht geladen werden.', `${how}`);
         assert.equal((await hooks(s.page)).presented, 0);
@@ -83,12 +83,12 @@ describe('loading the page', { concurrency: true }, () => {
   test('a dense screen starts from the 1x art and sharpens once the 2x art has arrived', async () => {
     const s = await open(browser(), { viewport: PHONE_3X, hold: TWICE, init: watchOffline });
     try {
-      await menu(s.page);
+      await menu(s.page, { art: false });  // held back
       await s.server.arrived(TWICE[0]);
       assert.equal((await hooks(s.page)).artScale, 1);
       const at1x = await grab(s.page, { x: 0, y: 0, w: 1024, h: 768 });
       for (const p of TWICE) s.server.release(p);
-      await s.page.waitForFunction(() => window.vessurin.artScale === 2, { timeout: 60_000 });
+      await until(s.page, 'the 2x art', () => window.vessurin.artScale === 2);
       await menu(s.page);
       const at2x = await grab(s.page, { x: 0, y: 0, w: 1024, h: 768 });
       // The same screen, only sharper: no part of it moved or changed colour.
@@ -184,9 +184,8 @@ describe('the offline copy', { concurrency: true }, () => {
     const s = await open(browser(), { server: srv, init: watchOffline });
     try {
       await menu(s.page);
-      await s.page
-        .waitForFunction(async () => (await navigator.serviceWorker.ready).active?.state === 'activated' && !!navigator.serviceWorker.controller, { timeout: 60_000 })
-        .catch(() => assert.fail('no service worker took the page in 60 s'));
+      await until(s.page, 'a service worker taking the page',
+        async () => (await navigator.serviceWorker.ready).active?.state === 'activated' && !!navigator.serviceWorker.controller);
       const a = (await builds(s.page)).page;
       fs.unlinkSync(served);
       fs.symlinkSync(b, served);
@@ -203,12 +202,13 @@ describe('the offline copy', { concurrency: true }, () => {
         seen.push(got.page);
         if (got.page === idB) break;
         // Until the new build's worker has taken over from the old one.
-        await s.page.waitForFunction(
+        await until(
+          s.page, 'the new build taking over',
           async (id) => (await caches.keys()).includes(`vessurin-${id}`) && navigator.serviceWorker.controller?.state === 'activated' &&
             (await navigator.serviceWorker.getRegistration())?.waiting === null &&
             !(await caches.keys()).some((k) => k !== `vessurin-${id}`),
-          { timeout: 60_000 }, idB,
-        ).catch(() => {});
+          [idB],
+        ).catch(() => {});  // the loads are judged below
       }
       assert.ok(seen.length <= 2 && seen.at(-1) === idB, `loads ran builds ${seen.join(', ')} after ${a}; the new one is ${idB}`);
     } finally {
@@ -228,7 +228,7 @@ describe('the offline copy', { concurrency: true }, () => {
         const before = (await hooks(s.page)).presented;
         await s.page.setViewport({ width, height });
         // The resized canvas is painted again; the page has chosen its art then.
-        await s.page.waitForFunction((n) => window.vessurin.presented > n, { timeout: 60_000 }, before);
+        await until(s.page, `a frame at ${width}x${height}`, (n) => window.vessurin.presented > n, [before]);
       }
       let seen = await offlineSeen(s.page);
       assert.deepEqual(seen.registered, ['sw.js']);
@@ -236,10 +236,9 @@ describe('the offline copy', { concurrency: true }, () => {
       // Moved to a dense display: the 2x art is drawn, and kept too. (Its
       // size changes too: the emulated ratio alone fires no media query.)
       await s.page.setViewport({ width: 1000, height: 750, deviceScaleFactor: 2 });
-      await s.page.waitForFunction(() => window.vessurin.artScale === 2, { timeout: 60_000 });
-      await s.page
-        .waitForFunction(() => navigator.serviceWorker.controller?.scriptURL.endsWith('sw.js?art=2'), { timeout: 60_000 })
-        .catch(() => assert.fail('the worker that keeps the 2x art never took over'));
+      await until(s.page, 'the 2x art', () => window.vessurin.artScale === 2);
+      await until(s.page, 'the worker that keeps the 2x art taking over',
+        () => navigator.serviceWorker.controller?.scriptURL.endsWith('sw.js?art=2'));
       seen = await offlineSeen(s.page);
       assert.deepEqual(seen.registered, ['sw.js', 'sw.js?art=2']);
       assert.equal(seen.updateListeners, 1);

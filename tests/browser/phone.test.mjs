@@ -12,8 +12,8 @@ import { PNG } from 'pngjs';
 
 import { launch } from './lib/browser.mjs';
 import {
-  QUEUE, START, aim, cell, click, grab, grabEach, middle, tap, waitChanged, waitPixels, waitSettled,
-  waitState,
+  QUEUE, START, aim, cell, click, grab, grabEach, middle, resized, tap, until, waitChanged, waitPixels,
+  waitSettled, waitState,
 } from './lib/game.mjs';
 import { crop, diff } from './lib/pixels.mjs';
 import { serve } from './lib/server.mjs';
@@ -41,22 +41,18 @@ function apart(a, b) {
   return diff(crop(a, 0, 0, w, h), crop(b, 0, 0, w, h));
 }
 
-// A new game by `press`: the board has stopped moving with every cell of
-// row 5 showing a token, unlike the empty top row. (Cells are compared on
-// the game's own screen: held upright, the menu and the board are arranged
+// A new game by `press`: once the game rests again, every cell of row 5
+// shows a token, unlike the empty top row. (Cells are compared on the
+// game's own screen: held upright, the menu and the board are arranged
 // differently, so no picture taken before the game would line up.)
 async function newGame(s, press) {
   const row = BOARD.slice(0, 10);
   const top = row.map((g) => cell((g.x - 96) / 64, 0));
   await press(s.page, middle(START));
-  const end = Date.now() + 90_000;
-  for (;;) {
-    // Longer than any pause between the menu leaving and the fill.
-    await waitSettled(s.page, { quietMs: 2000 });
-    const [filled, empty] = [await grabEach(s.page, row), await grabEach(s.page, top)];
-    if (filled.every((p, i) => apart(p, empty[i]) > DRAWN)) return;
-    if (Date.now() > end) throw new Error('the new game never filled row 5');
-  }
+  await waitSettled(s.page);
+  const [filled, empty] = [await grabEach(s.page, row), await grabEach(s.page, top)];
+  const bare = row.filter((g, i) => apart(filled[i], empty[i]) <= DRAWN).map(name);
+  assert.deepEqual(bare, [], 'cells of row 5 without a token once the new game rests');
 }
 
 // The cells of the board that look different in `after`.
@@ -94,7 +90,7 @@ describe('the page under fingers', { timeout: 240_000, concurrency: 3 }, () => {
         await menu(s.page);
         await newGame(s, press);
         await s.page.setViewport(viewport(...to));
-        await s.page.waitForFunction((w, h) => innerWidth === w && innerHeight === h, { timeout: 10_000 }, ...to);
+        await resized(s.page, ...to);
         if (!touch) {
           // The mouse off the board: no token hovered before or after.
           const off = await aim(s.page, { x: 1000, y: 20 });
@@ -190,9 +186,7 @@ test('Chromium finds the page installable, and its icons are what the manifest s
     const page = await full.newPage();
     await page.goto(srv.url + '/');
     await waitState(page, 'running');
-    await page.waitForFunction(async () => (await navigator.serviceWorker.ready).active?.state === 'activated', {
-      timeout: 60_000,
-    });
+    await until(page, 'an active service worker', async () => (await navigator.serviceWorker.ready).active?.state === 'activated');
     const cdp = await page.createCDPSession();
     const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
     assert.deepEqual(installabilityErrors, []);

@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
-import { START, cell, grab, middle, placed, tap, waitChanged, waitSettled } from './lib/game.mjs';
+import { START, cell, grab, middle, placed, tap, until, waitChanged, waitSettled } from './lib/game.mjs';
 import { menu, open, sharedBrowser } from './lib/session.mjs';
 
 const browser = sharedBrowser();
@@ -13,11 +13,7 @@ const SAME = 6;
 
 // Until the page shows the arrangement for its present shape: the board's
 // left edge where `test` says.
-async function arranged(page, test, what) {
-  await page.waitForFunction(test, { timeout: 30_000, polling: 100 }).catch(() => {
-    throw new Error(`the page never showed ${what}`);
-  });
-}
+const arranged = (page, test, what) => until(page, `the page showing ${what}`, test, [], { timeout: 30_000 });
 
 // The tapped token changes: its digit, or it goes. (A tap a row off would
 // change the token there, and the bottom row's only by a chance fall.)
@@ -40,7 +36,7 @@ describe('held upright', { timeout: 240_000 }, () => {
       assert.ok(bottom.y - top.y >= 35, `the menu's buttons are ${(bottom.y - top.y).toFixed(1)} CSS px tall`);
       await tap(s.page, middle(START));
       await arranged(s.page, () => window.vessurin.toPage(96, 0).x === 0, 'the board across the width');
-      await waitSettled(s.page, { quietMs: 1500 });
+      await waitSettled(s.page);
       const [left, right] = await placed(s.page, [{ x: 96, y: 640 }, { x: 160, y: 640 }]);
       assert.ok(right.x - left.x >= 38, `a token is ${(right.x - left.x).toFixed(1)} CSS px wide`);
       await tapMoves(s.page, 'upright');

@@ -13,7 +13,7 @@ import { before, describe, test } from 'node:test';
 import { launch } from './lib/browser.mjs';
 import {
   QUEUE, QUIT, RECORD, RECORD_KEY, START, background, canvasBox, cell, click, decodeRecord, encodeRecord, grab,
-  grabEach, hooks, middle, tap, waitChanged, waitSettled, waitState,
+  grabEach, hooks, middle, tap, until, waitChanged, waitSettled, waitState,
 } from './lib/game.mjs';
 import { diff } from './lib/pixels.mjs';
 import { serve } from './lib/server.mjs';
@@ -185,7 +185,9 @@ describe('web page', { timeout: 600_000, concurrency: CONCURRENCY }, () => {
         await s.page.setViewport({ width, height });
         // The backing store follows the box a moment later, from the page's
         // resize observer, and the placement with the next frame: waited for too.
-        await s.page.waitForFunction(
+        await until(
+          s.page,
+          `the page at ${width}x${height}`,
           (w, h) => {
             const c = document.getElementById('game');
             const r = c.getBoundingClientRect();
@@ -193,10 +195,9 @@ describe('web page', { timeout: 600_000, concurrency: CONCURRENCY }, () => {
             const far = window.vessurin.toPage(1024, 768);
             return innerWidth === w && innerHeight === h && r.width === w && r.height === h && stored && far.x <= w && far.y <= h;
           },
+          [width, height],
           { timeout: 10_000 },
-          width,
-          height,
-        ).catch(() => {});
+        ).catch(() => {});  // what is off is named below
         const got = box ? await canvasBox(s.page) : await s.page.evaluate(() => {
           const [a, b] = [window.vessurin.toPage(160, 0), window.vessurin.toPage(864, 0)];
           return { x: a.x, width: b.x - a.x };
@@ -228,8 +229,8 @@ describe('web page', { timeout: 600_000, concurrency: CONCURRENCY }, () => {
       try {
         await waitState(s.page, 'running');
         assert.equal(await s.page.evaluate(() => devicePixelRatio), scale);
-        await s.page.waitForFunction((k) => window.vessurin.artScale === k, { timeout: 180_000 }, scale);
-        await s.page.waitForFunction(async () => (await navigator.serviceWorker.ready).active?.state === 'activated', { timeout: 60_000 });
+        await until(s.page, `the ${scale}x art`, (k) => window.vessurin.artScale === k, [scale], { timeout: 180_000 });
+        await until(s.page, 'an active service worker', async () => (await navigator.serviceWorker.ready).active?.state === 'activated');
         const twice = s.server.requests.filter((u) => u.startsWith('/gfx/2x/'));
         if (scale === 2) assert.ok(twice.length > 0, `no request under gfx/2x/: ${s.server.requests.join(' ')}`);
         else assert.deepEqual(twice, []);
@@ -278,7 +279,7 @@ describe('web page', { timeout: 600_000, concurrency: CONCURRENCY }, () => {
       const s = await open();
       try {
         await waitState(s.page, 'running');
-        await s.page.waitForFunction(() => window.vessurin.presented > 0, { timeout: 60_000 });
+        await until(s.page, 'a first frame', () => window.vessurin.presented > 0);
         await s.page.evaluate(fault);
         await waitState(s.page, 'error');
         const shown = await s.page.$eval('#message', (m) => ({ text: m.innerText, visible: m.checkVisibility() }));
@@ -341,7 +342,7 @@ describe('web page', { timeout: 600_000, concurrency: CONCURRENCY }, () => {
         try {
           // The 2x art arrives after the first frame, and may take over
           // after the menu has settled at 1x on a busy machine.
-          await s.page.waitForFunction((k) => window.vessurin.artScale === k, { timeout: 180_000 }, scale);
+          await until(s.page, `the ${scale}x art`, (k) => window.vessurin.artScale === k, [scale], { timeout: 180_000 });
           await menu(s.page);
           // As base64: millions of numbers one by one take the protocol long.
           const pixels = await s.page.$eval('#game', (c) => {
@@ -391,9 +392,7 @@ describe('web page', { timeout: 600_000, concurrency: CONCURRENCY }, () => {
     const s = await open({ server: srv });
     try {
       await waitState(s.page, 'running');
-      await s.page
-        .waitForFunction(async () => (await navigator.serviceWorker.ready).active?.state === 'activated', { timeout: 60_000 })
-        .catch(() => assert.fail('no service worker became active in 60 s'));
+      await until(s.page, 'an active service worker', async () => (await navigator.serviceWorker.ready).active?.state === 'activated');
       // The bare background is fetched while there is a server to fetch it from.
       const bg = await background(s.context, s.server, s.page);
       await s.page.setOfflineMode(true);

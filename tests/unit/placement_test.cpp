@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pictures/image.h"
 
 namespace vs {
 namespace {
@@ -149,6 +155,80 @@ TEST(Placement, UprightSlidesWithTheConsole) {
       for (auto edge : {&Rect::x0, &Rect::y0, &Rect::x1, &Rect::y1})
         EXPECT_LE(std::abs(now[i].to.*edge - before[i].to.*edge), 30) << "step " << step;
     before = now;
+  }
+}
+
+// A font of 48-pixel cells whose glyphs ink 5 to 25 pixels into their
+// cells and follow each other 21 pixels apart, as the game's digits do.
+class PlacedText : public ::testing::Test {
+ protected:
+  PlacedText() {
+    right.fill(25);
+    ink = GlyphInk{&font, 5, right.data(), 1};
+  }
+
+  // A line of `glyphs` glyphs inked from x0 on, its cells' tops at y.
+  void Write(int x0, int y, int glyphs) {
+    for (int g = 0; g < glyphs; ++g)
+      frame.Add(DrawCmd{&font, '0' + g % 10, x0 - 5.0f + 21.0f * g, static_cast<float>(y), 1, 0,
+                        BlendMode::Alpha});
+  }
+
+  Image font{Picture{768, 768, true, {}}, 48, 48, 0, 256};
+  Image token{Picture{64, 64, true, {}}, 64, 64, 0, 1};
+  std::array<std::int32_t, 256> right{};
+  GlyphInk ink;
+  DrawList frame, room;
+};
+
+// A line of text reaching past an edge where a part cuts the game's screen
+// moves, whole and by no more than it reached past, into the part that
+// shows its middle, so that it shows once and uncut; where it reaches past
+// the screen's own edge, or lies whole in its part, it stays as drawn.
+TEST_F(PlacedText, ALineMovesWholeIntoThePartThatShowsItsMiddle) {
+  const Extent phone{1170, 2532};
+  struct Line {
+    int x0, y, glyphs;
+    float dx;  // how far it should move
+  };
+  struct Case {
+    const char* what;
+    Placement placement;
+    std::vector<Line> lines;
+  } cases[] = {
+      // 10 glyphs ink 209 pixels: centred on the last column, 600 to 809.
+      {"last column, upper row", Placement::Upright(phone, 1), {{600, 100, 10, -73}}},
+      {"last column, lowest row", Placement::Upright(phone, 1), {{600, 630, 10, -73}}},
+      {"first column", Placement::Upright(phone, 1), {{23, 200, 10, 73}}},
+      {"the formula and the points above each other", Placement::Upright(phone, 1),
+       {{600, 60, 10, -73}, {648, 100, 5, -16}}},
+      {"inside the board", Placement::Upright(phone, 1), {{300, 100, 10, 0}, {527, 100, 10, 0}}},
+      {"the score display's line after a label at the same height", Placement::Upright(phone, 1),
+       {{600, 100, 10, -73}, {860, 100, 8, 0}}},
+      {"sliding in past the screen's edge", Placement::Upright(phone, 1), {{950, 120, 8, 0}}},
+      {"the whole screen at 4:3", Placement::Fit(Extent{1024, 768}), {{600, 100, 10, 0}}},
+      {"the menu's column", Placement::Upright(phone, 0), {{600, 100, 10, 0}}},
+      {"wider than the score display", Placement::Upright(phone, 1), {{700, 100, 16, 50}}},
+  };
+  for (const Case& c : cases) {
+    frame.Clear();
+    frame.Add(DrawCmd{&token, 0, 672, 64, 1, 0, BlendMode::Alpha});
+    for (const Line& l : c.lines) Write(l.x0, l.y, l.glyphs);
+    frame.Add(DrawCmd{&token, 0, 704, 300, 1, 12, BlendMode::Alpha});
+    const DrawList& shown = c.placement.Arrange(frame, ink, &room);
+    bool moves = false;
+    for (const Line& l : c.lines) moves |= l.dx != 0;
+    EXPECT_EQ(&shown == &frame, !moves) << c.what << ": the frame itself when nothing moves";
+    ASSERT_EQ(shown.Size(), frame.Size()) << c.what;
+    EXPECT_EQ(shown[0], frame[0]) << c.what;
+    EXPECT_EQ(shown[frame.Size() - 1], frame[frame.Size() - 1]) << c.what;
+    std::size_t i = 1;
+    for (const Line& l : c.lines)
+      for (int g = 0; g < l.glyphs; ++g, ++i) {
+        DrawCmd moved = frame[i];
+        moved.x += l.dx;
+        EXPECT_EQ(shown[i], moved) << c.what << ": line at " << l.x0 << ", glyph " << g;
+      }
   }
 }
 

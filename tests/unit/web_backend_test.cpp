@@ -4,11 +4,14 @@
 // moves, painting only what changed, and the best score in localStorage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -22,9 +25,12 @@
 #include "game/globals.h"
 #include "pictures/image.h"
 #include "pictures/picture_header.h"
+#include "render/font.h"
 #include "present/key_cursor.h"
 #include "present/key_marks.h"
 #include "scene/tbtn.h"
+#include "scene/tg.h"
+#include "scene/ttext.h"
 #include "temp_dir.h"
 #include "web/web_loop.h"
 #include "web/web_platform.h"
@@ -158,6 +164,71 @@ TEST_F(WebBackend, InputOnASettledScreenIsTakenOnTheNextAnimationFrame) {
   EXPECT_EQ(web.Shared().clicks, 0);
   EXPECT_NE(state, Menu);                     // the menu begins to go
   EXPECT_EQ(next, toTick - 3);                // and the next frame comes at the tick
+}
+
+// What the page's checks wait on: `resting` is set by the turn that shows a
+// frame the game made at rest (NextChangeAt() said only input would change
+// it), a turn after the one that made it, and cleared by input until the
+// frame that took the input is shown. While it is set, nothing new is drawn.
+TEST_F(WebBackend, RestingSaysTheCanvasShowsWhatOnlyInputWouldChange) {
+  bool madeAtRest = false;  // the game's word on the frame made last, shown next
+  bool nudged = false;      // input that no frame made since has taken
+  int restingTurns = 0;     // turns that showed a frame and left it set
+  const auto run = [&](std::int64_t until) {
+    while (web.clock < until && next != WebLoop::kEnded) {
+      web.clock += next == WebLoop::kNextAnimationFrame ? (++vsyncs % 3 ? 17 : 16) : next;
+      const int made = web.Shared().frames;
+      const std::size_t drawn = Page().frames.size();
+      const std::int32_t was = web.Shared().resting;
+      next = loop.Turn();
+      if (web.Shared().frames == made) {  // early: nothing shown, nothing made
+        ASSERT_EQ(web.Shared().resting, was) << "at " << web.clock;
+        continue;
+      }
+      ASSERT_EQ(web.Shared().resting, madeAtRest && !nudged ? 1 : 0) << "at " << web.clock;
+      if (was) {
+        ASSERT_EQ(Page().frames.size(), drawn) << "drawn while resting, at " << web.clock;
+      }
+      restingTurns += web.Shared().resting;
+      madeAtRest = NextChangeAt() == TG::kNoChange;
+      nudged = false;
+    }
+  };
+  const auto nudge = [&] {  // as the page's event handlers do
+    web.Shared().input = 1;
+    web.Shared().resting = 0;
+    nudged = true;
+    next = WebLoop::kNextAnimationFrame;
+  };
+
+  next = loop.Start();
+  EXPECT_EQ(web.Shared().resting, 0);  // the first frame is made, not shown
+  run(1500);
+  EXPECT_EQ(restingTurns, 0);  // the intro still moves
+  run(5000);
+  EXPECT_EQ(web.Shared().resting, 1);  // the menu has settled
+
+  // A pointer moving over the menu: not resting until its frame is shown.
+  for (int i = 0; i < 3; ++i) {
+    PointAt(300 + 40 * i, 532);
+    nudge();
+    const int made = web.Shared().frames;
+    while (web.Shared().frames == made) run(web.clock + 1);
+    EXPECT_EQ(web.Shared().resting, 0) << "motion " << i;
+    run(web.clock + 200);
+    EXPECT_EQ(web.Shared().resting, 1) << "motion " << i;
+  }
+
+  // SPIEL STARTEN: the screens change and the board fills, and only then
+  // does the game rest again, waiting for a move.
+  restingTurns = 0;
+  web.Shared().clicks = 1;
+  nudge();
+  run(web.clock + 1500);
+  EXPECT_EQ(restingTurns, 0);
+  run(web.clock + 8000);
+  EXPECT_EQ(state, Play);
+  EXPECT_EQ(web.Shared().resting, 1);
 }
 
 TEST_F(WebBackend, EscapeEndsTheLoopAndThePageSaysSo) {
@@ -551,6 +622,94 @@ TEST_F(WebBackend, AFingerMovesTheTokenWhereItLiftsAndLeavesNothingHovered) {
   EXPECT_EQ(web.MouseX(), WebPlatform::kNowhere);
   EXPECT_EQ(web.MouseY(), WebPlatform::kNowhere);
   EXPECT_EQ(hovered(), Cells{});
+}
+
+// On a phone held upright the board spans the canvas, and beside the
+// board's edge, below it on the page, the score display shows the screen's
+// top right. A clearing at the last column in an upper row, late in a game
+// (wide labels), sends its two rising labels to the page whole inside the
+// board, moved in by as much as they reached past its edge: no glyph is cut
+// there, and none reaches the score display's part to show a second time.
+TEST_F(WebBackend, ALabelAtTheBoardsEdgeShowsOnceAndWholeOnAnUprightPhone) {
+  const auto cell = [](int c, int r) { return std::pair{96 + 64 * c + 32, 64 * r + 32}; };
+  next = loop.Start();
+  RunUntil(5000);
+  std::tie(web.Shared().liftX, web.Shared().liftY) = cell(8, 8);  // SPIEL STARTEN
+  web.Shared().lifts = 1;
+  RunUntil(14000);
+  ASSERT_EQ(state, Play);
+
+  web.Shared().canvasW = 1170;
+  web.Shared().canvasH = 2532;
+  RunUntil(web.clock + 100);
+  ASSERT_EQ(web.Placed().Count(), 3);
+  // The move makes the last column's three top tokens 3s.
+  grid[9][5]->w = 3;
+  grid[9][6]->w = 3;
+  grid[9][7]->w = 2;
+  nextnums[0] = 1;
+  factor = 3;
+  bonus = 11;
+  Point aim;
+  ASSERT_TRUE(web.Placed().ToCanvas(Point{cell(9, 7).first + 0.5, cell(9, 7).second + 0.5}, &aim));
+  web.Shared().liftX = static_cast<int>(aim.x);
+  web.Shared().liftY = static_cast<int>(aim.y);
+  web.Shared().lifts = 1;
+  RunUntil(web.clock + 1600);  // marked for a second, then cleared: the labels rise
+
+  const TFont& f = *font;
+  const FakePage::Drawn& shown = Page().frames.back();
+  ASSERT_EQ(shown.parts.size(), 3u);
+  const auto inside = [](const PagePart& p, float x0, float y0, float x1, float y1) {
+    return x0 >= p.fromX0 && x1 <= p.fromX1 && y0 >= p.fromY0 && y1 <= p.fromY1;
+  };
+  const auto touches = [](const PagePart& p, float x0, float y0, float x1, float y1) {
+    return x0 < p.fromX1 && p.fromX0 < x1 && y0 < p.fromY1 && p.fromY0 < y1;
+  };
+  // The lines of text the page got, told apart by their heights.
+  struct Glyph {
+    const PageDraw* draw;
+    int code;
+  };
+  std::map<float, std::vector<Glyph>> lines;
+  for (const PageDraw& d : shown.draws) {
+    if (d.picture != static_cast<float>(f.img->Id())) continue;
+    int code = 0;
+    while (code < 255 && (f.img->FrameRect(code).x != d.srcX || f.img->FrameRect(code).y != d.srcY))
+      ++code;
+    lines[d.y].push_back({&d, code});
+  }
+  int labels = 0;
+  for (const auto& g : glist) {
+    const auto* label = dynamic_cast<const TText*>(g.get());
+    if (!label || g == txtover || g == txtscore || g == txtrecord) continue;
+    ++labels;
+    SCOPED_TRACE(std::string(label->txt.begin(), label->txt.end()));
+    // Where the game draws it: centred above the cleared tokens.
+    const float width = f.GetWidth(label->txt);
+    const float left = std::trunc(label->x - f.ox - width / 2) + f.ox;
+    ASSERT_GT(left + width, upright::kScores.x0) << "it reaches the score display's side";
+    const auto line = std::find_if(lines.begin(), lines.end(), [&](const auto& l) {
+      std::u16string text;
+      for (const Glyph& glyph : l.second) text += static_cast<char16_t>(glyph.code);
+      return text == label->txt;
+    });
+    ASSERT_NE(line, lines.end()) << "every glyph drawn, each once";
+    float x0 = 1e9f, x1 = -1e9f;
+    for (const Glyph& glyph : line->second) {
+      const PageDraw& d = *glyph.draw;
+      const float g0 = d.x - d.handleX + f.ox, g1 = d.x - d.handleX + f.widths[glyph.code];
+      const float top = d.y - d.handleY, bottom = top + d.h;
+      x0 = std::min(x0, g0);
+      x1 = std::max(x1, g1);
+      EXPECT_TRUE(inside(shown.parts[0], g0, top, g1, bottom)) << "glyph at " << d.x;
+      for (std::size_t p = 1; p < shown.parts.size(); ++p)
+        EXPECT_FALSE(touches(shown.parts[p], g0, top, g1, bottom)) << "glyph at " << d.x << ", part " << p;
+    }
+    EXPECT_EQ(x1 - x0, width) << "whole";
+    EXPECT_EQ(x1, upright::kBoard.x1) << "moved in by no more than it reached past";
+  }
+  EXPECT_EQ(labels, 2) << "the formula and the points";
 }
 
 // The page's keys (vs_key) reach the key cursor: the chosen button's mark

@@ -92,45 +92,81 @@ export async function tap(page, g) {
 export const hooks = (page) =>
   page.evaluate(() => {
     const v = window.vessurin;
-    return v && { state: v.state, frames: v.frames, presented: v.presented, artScale: v.artScale, message: v.message };
+    return v && {
+      state: v.state, frames: v.frames, presented: v.presented, artScale: v.artScale, resting: v.resting,
+      artComing: v.artComing, message: v.message,
+    };
   });
 
-export async function waitState(page, state, timeout = 60_000) {
+// Until fn(...args), run in the page, gives something true. Polled from a
+// timer in the page, not from animation frames, which would have every
+// waiting page render sixty times a second. A throw counts as not yet (the
+// page's scripts may still be on their way): puppeteer's poller, when the
+// function throws, stops without a word and the wait runs into its
+// time-out. args go into the page as JSON.
+export async function until(page, what, fn, args = [], { timeout = 60_000 } = {}) {
+  const guarded = `(async () => {
+    try {
+      return await (${fn})(...${JSON.stringify(args)});
+    } catch (e) {
+      return false;
+    }
+  })()`;
   try {
-    await page.waitForFunction((s) => window.vessurin?.state === s, { timeout, polling: 100 }, state);
+    await page.waitForFunction(guarded, { timeout, polling: 100 });
   } catch (e) {
+    if (e?.name !== 'TimeoutError') throw e;
+    const last = await Promise.race([
+      page.evaluate(fn, ...args).then((v) => `it gave ${JSON.stringify(v)}`, (err) => `it failed: ${err.message}`),
+      new Promise((r) => setTimeout(() => r('it did not answer'), 5000)),
+    ]);
     const now = await hooks(page).then(JSON.stringify, () => '?');
-    throw new Error(`state never became '${state}' in ${timeout} ms; window.vessurin = ${now}`);
+    throw new Error(`${what} did not come in ${timeout} ms (${last}); window.vessurin = ${now}`);
   }
 }
 
-// Until no frame has been drawn for quietMs: the page draws nothing while
-// its picture does not change, so a still screen is a settled one.
+export const waitState = (page, state, timeout = 60_000) =>
+  until(page, `state '${state}'`, (s) => window.vessurin?.state === s, [state], { timeout });
+
+// In the page: whether the canvas shows what only input would change (the
+// game said so of the frame shown), with no 2x art on its way unless
+// `withArt` is false, and has for `quietMs`. Its note is kept under `key`.
+function restingFor(withArt, quietMs, key) {
+  const v = window.vessurin;
+  if (!v || !v.resting || (withArt && v.artComing)) {
+    delete window[key];
+    return false;
+  }
+  const now = performance.now();
+  const w = window[key];
+  if (!w || w.n !== v.presented) {
+    window[key] = { n: v.presented, t: now };
+    return quietMs <= 0;
+  }
+  return now - w.t >= quietMs;
+}
+
+// Until the game rests: what the canvas shows changes only by input
+// (window.vessurin.resting), and no 2x art is on its way, which would
+// sharpen it; art: false for a check that holds the 2x art back. quietMs:
+// as long again at rest (the benchmarks' idle loop takes 2 s to begin).
 let settles = 0;
-export async function waitSettled(page, { quietMs = 1000, timeout = 60_000 } = {}) {
+export function waitSettled(page, { art = true, quietMs = 0, timeout = 60_000 } = {}) {
   // Its own note in the page: two waits at once must not share one.
   const key = `__settle${++settles}`;
-  try {
-    await page.waitForFunction(
-      (k, quiet) => {
-        const n = window.vessurin?.presented;
-        if (n === undefined) return false;
-        const now = performance.now();
-        const w = window[k];
-        if (!w || w.n !== n) {
-          window[k] = { n, t: now };
-          return false;
-        }
-        return now - w.t >= quiet;
-      },
-      { timeout, polling: 100 },
-      key,
-      quietMs,
-    );
-  } catch (e) {
-    throw new Error(`the page kept drawing: no ${quietMs} ms without a new frame in ${timeout} ms`);
-  }
+  const what = `the game at rest${art ? ' with its art' : ''}${quietMs ? ` for ${quietMs} ms` : ''}`;
+  return until(page, what, restingFor, [art, quietMs, key], { timeout });
 }
+
+// Until the page has taken a viewport of w x h: the canvas's backing store
+// is that size, set as the page tells the game (input to it, so that a
+// settle wait after this one waits for the new size's frame).
+export const resized = (page, w, h, timeout = 10_000) =>
+  until(page, `the page at ${w}x${h}`, (w, h) => {
+    const c = document.getElementById('game');
+    return innerWidth === w && innerHeight === h &&
+      c.width === Math.round(w * devicePixelRatio) && c.height === Math.round(h * devicePixelRatio);
+  }, [w, h], { timeout });
 
 // Polls a part of the screen until test(picture) holds.
 export async function waitPixels(page, g, test, { timeout = 60_000, what = 'the picture' } = {}) {

@@ -68,10 +68,10 @@ export async function open(
   };
 }
 
-// Until the menu has fallen into place and stopped drawing.
-export async function menu(page) {
+// Until the menu has fallen into place and rests (waitSettled's options).
+export async function menu(page, options) {
   await waitState(page, 'running');
-  await waitSettled(page, { quietMs: 1500 });
+  await waitSettled(page, options);
 }
 
 // For `init`: what the page asks of its service workers, in

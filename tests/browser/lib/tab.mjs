@@ -30,7 +30,10 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 export const hooks = () => {
   const v = window.vessurin;
-  return v ? { state: v.state, frames: v.frames, presented: v.presented, artScale: v.artScale, message: v.message } : null;
+  return v ? {
+    state: v.state, frames: v.frames, presented: v.presented, artScale: v.artScale, resting: v.resting,
+    artComing: v.artComing, message: v.message,
+  } : null;
 };
 
 // Until fn, run in the page, gives something true, which it returns. A page
@@ -52,20 +55,12 @@ export async function waitFor(tab, what, fn, args = [], timeout = 60_000) {
   }
 }
 
-// No new frame for quietMs: the page draws nothing while its picture holds
-// still, so a still screen is a settled one.
-function stillFor(quietMs) {
-  const n = window.vessurin && window.vessurin.presented;
-  if (!n) return false;
-  const now = performance.now();
-  const w = window.__still;
-  if (!w || w.n !== n) {
-    window.__still = { n, t: now };
-    return false;
-  }
-  return now - w.t >= quietMs;
-}
-export const settled = (tab, quietMs = 1000) => waitFor(tab, `${quietMs} ms without a new frame`, stillFor, [quietMs]);
+// The game rests: the canvas shows what only input would change, and no
+// 2x art is on its way (lib/game.mjs's waitSettled, in any engine). A
+// loaded browser may draw nothing for seconds in the middle of a change of
+// screens: no quiet spell tells that from the end of one.
+export const settled = (tab) =>
+  waitFor(tab, 'the game at rest', () => Boolean(window.vessurin?.resting && !window.vessurin.artComing));
 
 export const state = (tab, s) => waitFor(tab, `state '${s}'`, (want) => window.vessurin?.state === want, [s]);
 
