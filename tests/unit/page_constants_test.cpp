@@ -205,6 +205,7 @@ TEST_F(PageConstants, EachPlaceReachesTheFieldOfItsName) {
       {"liftX", &PageInput::liftX},
       {"liftY", &PageInput::liftY},
       {"away", &PageInput::away},
+      {"resting", &PageInput::resting},
   };
   const Value& inputAt = js->Object("input");
   EXPECT_EQ(inputAt.fields.size(), std::size(input));
