@@ -28,7 +28,7 @@ done
 build=$1 runs=$2
 shift 2
 repo=$(cd "$(dirname "$0")/.." && pwd)
-cd "$build" || exit 2
+cd "$build" && mkdir -p Testing || exit 2
 build=$(pwd)
 
 load_pid=""
