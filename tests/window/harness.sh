@@ -45,6 +45,12 @@ trap cleanup EXIT
 fail() {
   echo "FAIL: $*"
   [ -s "$work/game.out" ] && { echo "--- the game printed:"; tail -20 "$work/game.out"; }
+  # A game that died of a signal prints nothing: its status tells.
+  if [ -n "$game_pid" ] && ! kill -0 "$game_pid" 2>/dev/null; then
+    wait "$game_pid"
+    echo "--- the game had ended, status $?"
+    game_pid=""
+  fi
   exit 1
 }
 pass() { echo "ok: $*"; }
