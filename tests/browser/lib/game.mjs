@@ -89,14 +89,17 @@ export async function tap(page, g) {
 }
 
 // Field by field: the page may well keep them as getters.
-export const hooks = (page) =>
-  page.evaluate(() => {
-    const v = window.vessurin;
-    return v && {
-      state: v.state, frames: v.frames, presented: v.presented, artScale: v.artScale, resting: v.resting,
-      artComing: v.artComing, message: v.message,
-    };
-  });
+// In the page, in any engine: the game's hooks as plain data (null before
+// the page's scripts have made them).
+export function readHooks() {
+  const v = window.vessurin;
+  return v ? {
+    state: v.state, frames: v.frames, presented: v.presented, artScale: v.artScale, resting: v.resting,
+    artComing: v.artComing, message: v.message,
+  } : null;
+}
+
+export const hooks = (page) => page.evaluate(readHooks);
 
 // Until fn(...args), run in the page, gives something true. Polled from a
 // timer in the page, not from animation frames, which would have every
@@ -131,7 +134,7 @@ export const waitState = (page, state, timeout = 60_000) =>
 // In the page: whether the canvas shows what only input would change (the
 // game said so of the frame shown), with no 2x art on its way unless
 // `withArt` is false, and has for `quietMs`. Its note is kept under `key`.
-function restingFor(withArt, quietMs, key) {
+export function restingFor(withArt, quietMs, key) {
   const v = window.vessurin;
   if (!v || !v.resting || (withArt && v.artComing)) {
     delete window[key];

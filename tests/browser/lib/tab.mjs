@@ -6,6 +6,7 @@
 import { PNG } from 'pngjs';
 
 import { corners, pageRect, pagePoints } from './aim.mjs';
+import { readHooks, restingFor } from './game.mjs';
 import { crop } from './pixels.mjs';
 
 // A page of its own browser context (its own storage and service workers),
@@ -28,14 +29,6 @@ export async function firefoxTab(browser, { width, height }) {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-export const hooks = () => {
-  const v = window.vessurin;
-  return v ? {
-    state: v.state, frames: v.frames, presented: v.presented, artScale: v.artScale, resting: v.resting,
-    artComing: v.artComing, message: v.message,
-  } : null;
-};
-
 // Until fn, run in the page, gives something true, which it returns. A page
 // on its way in may fail a script now and then: its last failure is named.
 export async function waitFor(tab, what, fn, args = [], timeout = 60_000) {
@@ -48,7 +41,7 @@ export async function waitFor(tab, what, fn, args = [], timeout = 60_000) {
     });
     if (got) return got;
     if (Date.now() > end) {
-      const now = await tab.run(hooks).then(JSON.stringify, () => '?');
+      const now = await tab.run(readHooks).then(JSON.stringify, () => '?');
       throw new Error(`${tab.name}: ${what} did not come in ${timeout} ms; window.vessurin = ${now}${failed}`);
     }
     await sleep(100);
@@ -59,8 +52,7 @@ export async function waitFor(tab, what, fn, args = [], timeout = 60_000) {
 // 2x art is on its way (lib/game.mjs's waitSettled, in any engine). A
 // loaded browser may draw nothing for seconds in the middle of a change of
 // screens: no quiet spell tells that from the end of one.
-export const settled = (tab) =>
-  waitFor(tab, 'the game at rest', () => Boolean(window.vessurin?.resting && !window.vessurin.artComing));
+export const settled = (tab) => waitFor(tab, 'the game at rest', restingFor, [true, 0, '__settled']);
 
 export const state = (tab, s) => waitFor(tab, `state '${s}'`, (want) => window.vessurin?.state === want, [s]);
 
